@@ -1,0 +1,29 @@
+#pragma once
+
+namespace Engine {
+
+class Scene;
+
+/// An engine service plugged into the frame loop (physics, navigation, animation,
+/// tweens, audio, UI, rendering). The world owns its modules and calls each stage
+/// in the frame order, modules sorted by Order() then by when they were added.
+class Module {
+ public:
+  virtual ~Module() = default;
+  virtual int Order() const { return 0; }
+
+  /// 1. Platform events: input edges, pointer events, application notices.
+  virtual void PlatformEvents() {}
+  /// 2. Once per due physics step, after the behaviours' OnPhysicsStep.
+  virtual void PhysicsStep(float /*step*/) {}
+  /// 5. After OnFrame and the routines: navigation agents, animators, particles.
+  virtual void Simulate(float /*gameDelta*/, float /*realDelta*/) {}
+  /// 7. After OnAfterFrame: tweens.
+  virtual void LateSimulate(float /*gameDelta*/, float /*realDelta*/) {}
+  /// 8. Drawing, in the windowed program only.
+  virtual void Render() {}
+  /// A scene is about to be emptied and dropped.
+  virtual void SceneUnloading(Scene&) {}
+};
+
+}  // namespace Engine

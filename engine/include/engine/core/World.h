@@ -1,0 +1,121 @@
+#pragma once
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/AppNotices.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Module.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace Engine {
+
+class Behaviour;
+class RoutineScheduler;
+
+/// The running engine: the clock, the scenes, the modules and the frame loop.
+/// There is one world at a time (World::Current()); tests make one per case.
+///
+/// Frame order (Step):
+///  1. module PlatformEvents
+///  2. physics steps due: OnPhysicsStep, module PhysicsStep, then routines waiting
+///     for a physics step
+///  3. OnStart for behaviours not yet started, then OnFrame, in creation order
+///  4. routines waiting for seconds or the next frame
+///  5. module Simulate (navigation, animators with events and IK, particles)
+///  6. OnAfterFrame
+///  7. module LateSimulate (tweens)
+///  8. module Render
+///  9. routines waiting for the end of the frame
+/// 10. delayed and end-of-frame removals, then scene activation
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* CurrentOrNull();
+
+  Clock& Time() { return clock_; }
+  const Clock& Time() const { return clock_; }
+  SceneManager& Scenes() { return *scenes_; }
+  AppNotices& Notices() { return notices_; }
+  Scene& ActiveScene() { return *active_; }
+  Scene& PersistentScene() { return *persistent_; }
+
+  /// One frame of `realDelta` seconds.
+  void Step(float realDelta);
+  /// Headless stepping: `frames` frames of `realDelta` seconds each.
+  void RunFrames(int frames, float realDelta = 1.0f / 60.0f);
+  bool InFrame() const { return inFrame_; }
+
+  /// Finds a node by name in the active scene, then the persistent one.
+  Node* Find(std::string_view name) const;
+  Node* FindWithTag(std::string_view tag) const;
+  std::vector<Node*> FindAllWithTag(std::string_view tag) const;
+
+  /// The module of type M, created on first use. The world owns it.
+  template <class M>
+  M& GetModule() {
+    for (auto& m : modules_)
+      if (auto* p = dynamic_cast<M*>(m.get())) return *p;
+    auto owned = std::make_unique<M>(*this);
+    M& ref = *owned;
+    AddModule(std::move(owned));
+    return ref;
+  }
+  template <class M>
+  M* FindModule() const {
+    for (auto& m : modules_)
+      if (auto* p = dynamic_cast<M*>(m.get())) return p;
+    return nullptr;
+  }
+  void AddModule(std::unique_ptr<Module> module);
+
+  RoutineScheduler& Routines() { return *routines_; }
+  int BehaviourCount() const;
+
+ private:
+  friend class Component;
+  friend class Node;
+  friend class Scene;
+  friend class SceneManager;
+
+  void Register(Behaviour& b);
+  void Unregister(Behaviour& b);
+  void QueueRemoval(Node* node, Component* component, double dueGameTime);
+  void Graveyard(std::unique_ptr<Node> node);
+  void Graveyard(std::unique_ptr<Component> component);
+  void ProcessRemovals();
+  void ReplaceActiveScene(std::unique_ptr<Scene> scene);
+
+  Clock clock_;
+  AppNotices notices_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::vector<std::unique_ptr<Module>> modules_;
+  std::vector<Behaviour*> behaviours_;  // creation order; nullptr where one was removed
+  bool behavioursDirty_ = false;
+  struct PendingRemoval {
+    Ref<Node> node;
+    Ref<Component> component;
+    double due;
+  };
+  std::vector<PendingRemoval> removals_;
+  std::vector<std::unique_ptr<Node>> deadNodes_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
+  double physicsAccumulator_ = 0;
+  bool inFrame_ = false;
+  World* previous_ = nullptr;
+};
+
+/// The current world's clock; shorthand for gameplay code.
+inline Clock& Time() { return World::Current().Time(); }
+
+}  // namespace Engine

@@ -1,0 +1,213 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "core/RoutineScheduler.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace {
+World* g_current = nullptr;
+}
+
+World::World()
+    : persistent_(std::make_unique<Scene>(*this, "Persistent", -1)),
+      active_(std::make_unique<Scene>(*this, "Empty", -1)),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      routines_(std::make_unique<RoutineScheduler>()),
+      previous_(g_current) {
+  g_current = this;
+}
+
+World::~World() {
+  World* outer = previous_;
+  g_current = this;  // hooks that run during teardown still see this world
+  active_->Clear();
+  persistent_->Clear();
+  deadComponents_.clear();
+  deadNodes_.clear();
+  routines_.reset();
+  // Modules go last: components leave their modules while they are destroyed.
+  while (!modules_.empty()) modules_.pop_back();
+  active_.reset();
+  persistent_.reset();
+  g_current = outer;
+}
+
+World& World::Current() {
+  if (!g_current) {
+    Log::Error("World: no world exists; create an Engine::World before using scenes or time.");
+    std::abort();
+  }
+  return *g_current;
+}
+World* World::CurrentOrNull() { return g_current; }
+
+void World::AddModule(std::unique_ptr<Module> module) {
+  modules_.push_back(std::move(module));
+  std::stable_sort(modules_.begin(), modules_.end(),
+                   [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+void World::Register(Behaviour& b) {
+  b.listIndex_ = behaviours_.size();
+  behaviours_.push_back(&b);
+}
+
+void World::Unregister(Behaviour& b) {
+  if (b.listIndex_ < behaviours_.size() && behaviours_[b.listIndex_] == &b) {
+    behaviours_[b.listIndex_] = nullptr;
+    behavioursDirty_ = true;
+  }
+  b.listIndex_ = static_cast<size_t>(-1);
+}
+
+int World::BehaviourCount() const {
+  return static_cast<int>(std::count_if(behaviours_.begin(), behaviours_.end(), [](auto* b) { return b; }));
+}
+
+void World::QueueRemoval(Node* node, Component* component, double due) {
+  removals_.push_back({Ref<Node>(node), Ref<Component>(component), due});
+}
+
+void World::Graveyard(std::unique_ptr<Node> node) { deadNodes_.push_back(std::move(node)); }
+void World::Graveyard(std::unique_ptr<Component> c) { deadComponents_.push_back(std::move(c)); }
+
+void World::ProcessRemovals() {
+  const double now = clock_.gameTime + 1e-9;
+  // Removing may queue more removals (OnDestroy hooks); those wait for their turn.
+  size_t n = removals_.size();
+  for (size_t i = 0; i < n; ++i) {
+    PendingRemoval r = removals_[i];
+    if (r.due > now) continue;
+    removals_[i].due = -1;  // handled
+    if (Node* node = r.node.Get()) {
+      node->RemoveNow();
+    } else if (Component* c = r.component.Get()) {
+      Node& owner = c->GetNode();
+      c->Destroy();
+      auto& list = owner.components_;
+      auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+      if (it != list.end()) {
+        Graveyard(std::move(*it));
+        list.erase(it);
+      }
+    }
+  }
+  std::erase_if(removals_, [](const PendingRemoval& r) { return r.due < 0 || (!r.node && !r.component); });
+  deadComponents_.clear();
+  deadNodes_.clear();
+  if (behavioursDirty_) {
+    std::erase(behaviours_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = i;
+    behavioursDirty_ = false;
+  }
+}
+
+void World::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
+  for (auto& m : modules_) m->SceneUnloading(*active_);
+  active_->Clear();
+  std::unique_ptr<Scene> old = std::move(active_);
+  active_ = std::move(scene);
+  deadComponents_.clear();
+  deadNodes_.clear();
+}
+
+void World::Step(float realDelta) {
+  inFrame_ = true;
+  realDelta = std::clamp(realDelta, 0.0f, clock_.maxFrameDelta);
+  clock_.frameCount++;
+  clock_.realDelta = realDelta;
+  clock_.gameDelta = realDelta * clock_.timeScale;
+  clock_.realTime += realDelta;
+  clock_.gameTime += clock_.gameDelta;
+
+  // 1. Platform events.
+  for (auto& m : modules_) m->PlatformEvents();
+
+  // 2. Physics steps due. Inside them gameDelta reads as the step.
+  physicsAccumulator_ += clock_.gameDelta;
+  const float frameGameDelta = clock_.gameDelta;
+  int steps = 0;
+  while (physicsAccumulator_ + 1e-9 >= clock_.fixedStep) {
+    physicsAccumulator_ -= clock_.fixedStep;
+    if (++steps > 8) {  // a stalled frame must not snowball
+      physicsAccumulator_ = 0;
+      break;
+    }
+    clock_.inPhysicsStep = true;
+    clock_.gameDelta = clock_.fixedStep;
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->live_ && b->started_) b->OnPhysicsStep();
+    }
+    for (auto& m : modules_) m->PhysicsStep(clock_.fixedStep);
+    routines_->Resume(WaitKind::NextPhysicsStep, clock_);
+    clock_.inPhysicsStep = false;
+    clock_.gameDelta = frameGameDelta;
+  }
+
+  // 3. OnStart for new behaviours, then OnFrame, in creation order.
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->live_ && !b->started_) {
+      b->started_ = true;
+      b->OnStart();
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->live_ && b->started_) b->OnFrame();
+  }
+
+  // 4. Routines waiting for seconds or the next frame.
+  routines_->Resume(WaitKind::GameSeconds, clock_);
+
+  // 5. Navigation, animators, particles.
+  for (auto& m : modules_) m->Simulate(clock_.gameDelta, clock_.realDelta);
+
+  // 6. OnAfterFrame.
+  for (size_t i = 0, m = behaviours_.size(); i < m; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->live_ && b->started_) b->OnAfterFrame();
+  }
+
+  // 7. Tweens.
+  for (auto& m : modules_) m->LateSimulate(clock_.gameDelta, clock_.realDelta);
+
+  // 8. Render.
+  for (auto& m : modules_) m->Render();
+
+  // 9. End-of-frame routines.
+  routines_->Resume(WaitKind::EndOfFrame, clock_);
+
+  // 10. Removals, then scene activation.
+  ProcessRemovals();
+  inFrame_ = false;
+  scenes_->EndOfFrame();
+}
+
+void World::RunFrames(int frames, float realDelta) {
+  for (int i = 0; i < frames; ++i) Step(realDelta);
+}
+
+Node* World::Find(std::string_view name) const {
+  if (Node* n = active_->Find(name)) return n;
+  return persistent_->Find(name);
+}
+
+Node* World::FindWithTag(std::string_view tag) const {
+  if (Node* n = active_->FindWithTag(tag)) return n;
+  return persistent_->FindWithTag(tag);
+}
+
+std::vector<Node*> World::FindAllWithTag(std::string_view tag) const {
+  auto out = active_->FindAllWithTag(tag);
+  auto more = persistent_->FindAllWithTag(tag);
+  out.insert(out.end(), more.begin(), more.end());
+  return out;
+}
+
+}  // namespace Engine
