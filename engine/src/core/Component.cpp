@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
-#include "core/RoutineScheduler.h"
+#include "engine/core/RoutineScheduler.h"
 
 namespace Engine {
 

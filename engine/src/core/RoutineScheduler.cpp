@@ -1,4 +1,4 @@
-#include "core/RoutineScheduler.h"
+#include "engine/core/RoutineScheduler.h"
 
 #include <cstdlib>
 #include <exception>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/RoutineScheduler.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 

@@ -8,6 +8,7 @@
 #include "engine/core/Module.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 
 namespace Engine {
