@@ -1,0 +1,30 @@
+#pragma once
+// Include in exactly one .cpp of a test executable that uses AllocationCounter:
+// it defines the counting global operator new/delete for that binary.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "support/AllocationCounter.h"
+
+namespace TestSupport::detail {
+inline std::atomic<std::size_t> g_allocations{0};
+inline std::atomic<int> g_counting{0};
+}  // namespace TestSupport::detail
+
+void* operator new(std::size_t n) {
+  if (TestSupport::detail::g_counting.load(std::memory_order_relaxed) > 0) ++TestSupport::detail::g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace TestSupport {
+AllocationCounter::AllocationCounter() : start_(detail::g_allocations.load()) { ++detail::g_counting; }
+AllocationCounter::~AllocationCounter() { --detail::g_counting; }
+std::size_t AllocationCounter::Count() const { return detail::g_allocations.load() - start_; }
+}  // namespace TestSupport
