@@ -46,6 +46,7 @@ World* World::CurrentOrNull() { return g_current; }
 
 void World::AddModule(std::unique_ptr<Module> module) {
   modules_.push_back(std::move(module));
+  modulesChanged_ = true;
   std::stable_sort(modules_.begin(), modules_.end(),
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
@@ -105,8 +106,19 @@ void World::ProcessRemovals() {
   }
 }
 
+const std::vector<Module*>& World::StageModules() {
+  if (modulesChanged_) {
+    stageModules_.clear();
+    for (auto& m : modules_) stageModules_.push_back(m.get());
+    modulesChanged_ = false;
+  }
+  return stageModules_;
+}
+
 void World::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
-  for (auto& m : modules_) m->SceneUnloading(*active_);
+  std::vector<Module*> modules;
+  for (auto& m : modules_) modules.push_back(m.get());
+  for (Module* m : modules) m->SceneUnloading(*active_);
   active_->Clear();
   std::unique_ptr<Scene> old = std::move(active_);
   active_ = std::move(scene);
@@ -124,7 +136,7 @@ void World::Step(float realDelta) {
   clock_.gameTime += clock_.gameDelta;
 
   // 1. Platform events.
-  for (auto& m : modules_) m->PlatformEvents();
+  for (Module* m : StageModules()) m->PlatformEvents();
 
   // 2. Physics steps due. Inside them gameDelta reads as the step.
   physicsAccumulator_ += clock_.gameDelta;
@@ -142,7 +154,7 @@ void World::Step(float realDelta) {
       Behaviour* b = behaviours_[i];
       if (b && b->live_ && b->started_) b->OnPhysicsStep();
     }
-    for (auto& m : modules_) m->PhysicsStep(clock_.fixedStep);
+    for (Module* m : StageModules()) m->PhysicsStep(clock_.fixedStep);
     routines_->Resume(WaitKind::NextPhysicsStep, clock_);
     clock_.inPhysicsStep = false;
     clock_.gameDelta = frameGameDelta;
@@ -166,7 +178,7 @@ void World::Step(float realDelta) {
   routines_->Resume(WaitKind::GameSeconds, clock_);
 
   // 5. Navigation, animators, particles.
-  for (auto& m : modules_) m->Simulate(clock_.gameDelta, clock_.realDelta);
+  for (Module* m : StageModules()) m->Simulate(clock_.gameDelta, clock_.realDelta);
 
   // 6. OnAfterFrame.
   for (size_t i = 0, m = behaviours_.size(); i < m; ++i) {
@@ -175,10 +187,10 @@ void World::Step(float realDelta) {
   }
 
   // 7. Tweens.
-  for (auto& m : modules_) m->LateSimulate(clock_.gameDelta, clock_.realDelta);
+  for (Module* m : StageModules()) m->LateSimulate(clock_.gameDelta, clock_.realDelta);
 
   // 8. Render.
-  for (auto& m : modules_) m->Render();
+  for (Module* m : StageModules()) m->Render();
 
   // 9. End-of-frame routines.
   routines_->Resume(WaitKind::EndOfFrame, clock_);

@@ -93,6 +93,7 @@ class World {
   void Graveyard(std::unique_ptr<Component> component);
   void ProcessRemovals();
   void ReplaceActiveScene(std::unique_ptr<Scene> scene);
+  const std::vector<Module*>& StageModules();
 
   Clock clock_;
   AppNotices notices_;
@@ -101,6 +102,11 @@ class World {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::vector<std::unique_ptr<Module>> modules_;
+  // The modules a stage calls, taken when the stage begins: a module first used
+  // inside a stage (a click handler playing a sound) joins from the next stage
+  // instead of growing the list that is being walked.
+  std::vector<Module*> stageModules_;
+  bool modulesChanged_ = false;
   std::vector<Behaviour*> behaviours_;  // creation order; nullptr where one was removed
   bool behavioursDirty_ = false;
   struct PendingRemoval {
