@@ -1,0 +1,52 @@
+#pragma once
+// Keyboard and mouse: fills the shared continuous input and raises the request
+// events. One per scene set up for the desktop; the touch panels take its place on
+// phones.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/input/Key.h"
+
+namespace Brakka {
+
+class DesktopInput : public Engine::Behaviour {
+ public:
+  /// Multiplier on the mouse axes.
+  float mouseSensitivity = 4;
+  /// Whether this object manages cursor locking at all.
+  bool isCursorLocked = true;
+  Engine::Key runKeyCode = Engine::Key::LeftShift;
+  Engine::Key jumpKeyCode = Engine::Key::Space;
+  Engine::Key crouchKeyCode = Engine::Key::C;
+  Engine::Key reloadKeyCode = Engine::Key::R;
+  Engine::Key dropWeaponKeyCode = Engine::Key::K;
+  Engine::Key grenadeKeyCode = Engine::Key::G;
+  Engine::Key chooseWeaponKeyCode = Engine::Key::P;
+  /// Key at position i requests slot i - 1: digit 1 is slot 0, digit 0 slot -1.
+  std::vector<Engine::Key> swapWeaponKeyCodes = DefaultSwapKeys();
+  Engine::Key carBrakeKeyCode = Engine::Key::Space;
+  Engine::Key useVehicleKeyCode = Engine::Key::F;
+  Engine::Key pauseGameKeyCode = Engine::Key::Escape;
+  /// True while the choose-weapon key is held (the weapon wheel is open).
+  bool isWeaponChoose = false;
+
+  void VisitFields(Engine::FieldVisitor& v) override {
+    v("mouseSensitivity", mouseSensitivity);
+    v("isCursorLocked", isCursorLocked);
+  }
+
+  void OnGamePaused();
+  void OnGameResumed();
+  void OnPlayerDied();
+  void LockCursor();
+  void UnlockCursor();
+
+  static std::vector<Engine::Key> DefaultSwapKeys();
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnFrame() override;
+};
+
+}  // namespace Brakka
