@@ -1,0 +1,534 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/CompiledAnimatorController.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/math/MathUtil.h"
+
+namespace Engine {
+namespace {
+
+using Type = AnimatorParameterType;
+using Test = AnimatorCondition::Test;
+
+constexpr unsigned Bit(Type t) { return 1u << static_cast<unsigned>(t); }
+constexpr unsigned kFloat = Bit(Type::Float);
+constexpr unsigned kInt = Bit(Type::Int);
+constexpr unsigned kBool = Bit(Type::Bool);
+constexpr unsigned kTrigger = Bit(Type::Trigger);
+
+const char* TypeName(Type t) {
+  switch (t) {
+    case Type::Float: return "Float";
+    case Type::Int: return "Int";
+    case Type::Bool: return "Bool";
+    case Type::Trigger: return "Trigger";
+  }
+  return "?";
+}
+
+const char* Wanted(unsigned accepted) {
+  if (accepted == kFloat) return "Float";
+  if (accepted == kInt) return "Int";
+  if (accepted == kTrigger) return "Trigger";
+  return "Bool";
+}
+
+// A looping clip much shorter than a frame would fire its events many times over;
+// only the last few loops of one step fire.
+constexpr int kMaxLoopsPerStep = 4;
+
+}  // namespace
+
+Animator::Animator(const Animator& o)
+    : Component(o),
+      controller(o.controller),
+      applyRootMotion(o.applyRootMotion),
+      speed(o.speed),
+      leftHandBone(o.leftHandBone),
+      rightHandBone(o.rightHandBone),
+      leftFootBone(o.leftFootBone),
+      rightFootBone(o.rightFootBone),
+      handlers_(o.handlers_) {}
+
+Animator::~Animator() = default;
+
+int Animator::ParameterId(std::string_view name) { return RememberParameterId(name); }
+
+void Animator::VisitFields(FieldVisitor& v) {
+  v("applyRootMotion", applyRootMotion);
+  v("speed", speed);
+  v("leftHandBone", leftHandBone);
+  v("rightHandBone", rightHandBone);
+  v("leftFootBone", leftFootBone);
+  v("rightFootBone", rightFootBone);
+  // Listed so that Spawn points a copy's handlers at the copy's behaviours.
+  for (EventHandler& h : handlers_) v("eventHandler", static_cast<RefBase&>(h.owner));
+}
+
+void Animator::Validate() {
+  if (!(speed >= 0)) speed = 0;
+}
+
+void Animator::OnEnable() {
+  EnsureBound();
+  system_ = &GetWorld().GetModule<AnimationSystem>();
+  system_->Add(*this);
+}
+
+void Animator::OnDisable() {
+  if (system_) system_->Remove(*this);
+  system_ = nullptr;
+}
+
+// ---- binding ---------------------------------------------------------------------
+
+bool Animator::EnsureBound() const {
+  if (!controller) {
+    if (bound_) {
+      bound_.reset();
+      params_.clear();
+      layers_.clear();
+    }
+    return false;
+  }
+  if (!bound_ || bound_->source.get() != controller.get()) Bind();
+  return true;
+}
+
+void Animator::Bind() const {
+  bound_ = CompileAnimatorController(controller);
+  params_.assign(bound_->parameters.size(), ParamValue{});
+  for (size_t i = 0; i < params_.size(); ++i) {
+    const auto& p = bound_->parameters[i];
+    params_[i].f = p.defaultValue;
+    params_[i].i = static_cast<int>(std::lround(p.defaultValue));
+    params_[i].b = p.type == Type::Bool && p.defaultValue != 0;
+  }
+  layers_.assign(bound_->layers.size(), LayerState{});
+  for (size_t l = 0; l < layers_.size(); ++l)
+    if (bound_->layers[l].defaultState >= 0) EnterState(l, bound_->layers[l].defaultState, 0);
+}
+
+template <class MakeText>
+void Animator::ReportOnce(std::string_view kind, std::string_view name, MakeText makeText, bool warning) const {
+  for (const std::string& k : reported_)
+    if (k.size() == kind.size() + 1 + name.size() && k.compare(0, kind.size(), kind) == 0 &&
+        k.compare(kind.size() + 1, name.size(), name) == 0)
+      return;
+  reported_.push_back(std::string(kind) + ":" + std::string(name));
+  Log::Write(warning ? LogLevel::Warning : LogLevel::Error, makeText());
+}
+
+// ---- parameters ------------------------------------------------------------------
+
+int Animator::CheckParameter(int index, std::string_view name, unsigned accepted) const {
+  const Type type = bound_->parameters[static_cast<size_t>(index)].type;
+  if (accepted & Bit(type)) return index;
+  ReportOnce("type", name, [&] {
+    return "Animator: parameter '" + std::string(name) + "' of node '" + GetNode().name + "' is a " + TypeName(type) +
+           ", not a " + Wanted(accepted) + "; use the matching Set/Get call or change the controller.";
+  });
+  return -1;
+}
+
+int Animator::FindParameter(std::string_view name, unsigned accepted) const {
+  if (!EnsureBound()) {
+    ReportOnce("controller", "", [&] {
+      return "Animator: node '" + GetNode().name + "' has no controller, so it has no parameter '" + std::string(name) +
+             "'; give it the controller its scene builder makes.";
+    });
+    return -1;
+  }
+  const int id = HashParameterName(name);
+  for (size_t i = 0; i < bound_->parameters.size(); ++i) {
+    const auto& p = bound_->parameters[i];
+    if (p.id == id && p.name == name) return CheckParameter(static_cast<int>(i), name, accepted);
+  }
+  ReportOnce("parameter", name, [&] {
+    return "Animator: node '" + GetNode().name + "' has no parameter '" + std::string(name) + "' in its controller '" +
+           controller->name + "'; add it to the controller or fix the name.";
+  });
+  return -1;
+}
+
+int Animator::FindParameter(int id, unsigned accepted) const {
+  if (EnsureBound())
+    for (size_t i = 0; i < bound_->parameters.size(); ++i)
+      if (bound_->parameters[i].id == id)
+        return CheckParameter(static_cast<int>(i), bound_->parameters[i].name, accepted);
+  // A miss: report it under the name the id was made from, when known.
+  const std::string* known = ParameterNameForId(id);
+  const std::string unknown = known ? std::string() : "#" + std::to_string(id);
+  return FindParameter(known ? std::string_view(*known) : std::string_view(unknown), accepted);
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+  if (int i = FindParameter(name, kFloat); i >= 0) params_[static_cast<size_t>(i)].f = value;
+}
+void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
+  if (int i = FindParameter(name, kFloat); i >= 0) {
+    ParamValue& p = params_[static_cast<size_t>(i)];
+    p.f = SmoothDamp(p.f, value, p.velocity, dampTime, deltaTime);
+  }
+}
+float Animator::GetFloat(std::string_view name) const {
+  int i = FindParameter(name, kFloat);
+  return i >= 0 ? params_[static_cast<size_t>(i)].f : 0.0f;
+}
+void Animator::SetInt(std::string_view name, int value) {
+  if (int i = FindParameter(name, kInt); i >= 0) params_[static_cast<size_t>(i)].i = value;
+}
+int Animator::GetInt(std::string_view name) const {
+  int i = FindParameter(name, kInt);
+  return i >= 0 ? params_[static_cast<size_t>(i)].i : 0;
+}
+void Animator::SetBool(std::string_view name, bool value) {
+  if (int i = FindParameter(name, kBool); i >= 0) params_[static_cast<size_t>(i)].b = value;
+}
+bool Animator::GetBool(std::string_view name) const {
+  int i = FindParameter(name, kBool | kTrigger);
+  return i >= 0 && params_[static_cast<size_t>(i)].b;
+}
+void Animator::SetTrigger(std::string_view name) {
+  if (int i = FindParameter(name, kTrigger); i >= 0) params_[static_cast<size_t>(i)].b = true;
+}
+void Animator::ResetTrigger(std::string_view name) {
+  if (int i = FindParameter(name, kTrigger); i >= 0) params_[static_cast<size_t>(i)].b = false;
+}
+
+void Animator::SetFloat(int id, float value) {
+  if (int i = FindParameter(id, kFloat); i >= 0) params_[static_cast<size_t>(i)].f = value;
+}
+float Animator::GetFloat(int id) const {
+  int i = FindParameter(id, kFloat);
+  return i >= 0 ? params_[static_cast<size_t>(i)].f : 0.0f;
+}
+void Animator::SetInt(int id, int value) {
+  if (int i = FindParameter(id, kInt); i >= 0) params_[static_cast<size_t>(i)].i = value;
+}
+int Animator::GetInt(int id) const {
+  int i = FindParameter(id, kInt);
+  return i >= 0 ? params_[static_cast<size_t>(i)].i : 0;
+}
+void Animator::SetBool(int id, bool value) {
+  if (int i = FindParameter(id, kBool); i >= 0) params_[static_cast<size_t>(i)].b = value;
+}
+bool Animator::GetBool(int id) const {
+  int i = FindParameter(id, kBool | kTrigger);
+  return i >= 0 && params_[static_cast<size_t>(i)].b;
+}
+void Animator::SetTrigger(int id) {
+  if (int i = FindParameter(id, kTrigger); i >= 0) params_[static_cast<size_t>(i)].b = true;
+}
+void Animator::ResetTrigger(int id) {
+  if (int i = FindParameter(id, kTrigger); i >= 0) params_[static_cast<size_t>(i)].b = false;
+}
+
+bool Animator::HasParameter(std::string_view name) const {
+  if (!EnsureBound()) return false;
+  for (const auto& p : bound_->parameters)
+    if (p.name == name) return true;
+  return false;
+}
+
+// ---- states ----------------------------------------------------------------------
+
+int Animator::LayerCount() const { return EnsureBound() ? static_cast<int>(layers_.size()) : 0; }
+
+AnimatorStateInfo Animator::CurrentState(int layer) const {
+  if (!EnsureBound() || layer < 0 || layer >= static_cast<int>(layers_.size())) return {};
+  const LayerState& L = layers_[static_cast<size_t>(layer)];
+  if (L.state < 0) return {};
+  const auto& st = bound_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(L.state)];
+  AnimatorStateInfo info;
+  info.name = st.name;
+  info.length = st.length;
+  info.loop = st.loop;
+  info.normalizedTime = static_cast<float>(L.loops) + L.time / st.length;
+  return info;
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+  if (!EnsureBound()) {
+    ReportOnce("controller", "", [&] {
+      return "Animator: node '" + GetNode().name + "' has no controller, so it cannot play '" + std::string(state) +
+             "'; give it the controller its scene builder makes.";
+    });
+    return;
+  }
+  if (layer >= 0 && layer < static_cast<int>(layers_.size())) {
+    const auto& states = bound_->layers[static_cast<size_t>(layer)].states;
+    for (size_t s = 0; s < states.size(); ++s) {
+      if (states[s].name == state) {
+        EnterState(static_cast<size_t>(layer), static_cast<int>(s), std::max(0.0f, normalizedTime));
+        return;
+      }
+    }
+  }
+  ReportOnce("state", state, [&] {
+    return "Animator: node '" + GetNode().name + "' has no state '" + std::string(state) + "' in layer " +
+           std::to_string(layer) + " of controller '" + controller->name + "'; check the state name.";
+  });
+}
+
+void Animator::EnterState(size_t layer, int state, float normalizedTime) const {
+  LayerState& L = layers_[layer];
+  const auto& st = bound_->layers[layer].states[static_cast<size_t>(state)];
+  L.state = state;
+  if (st.loop) {
+    const float whole = std::floor(normalizedTime);
+    L.loops = static_cast<int>(whole);
+    L.time = (normalizedTime - whole) * st.length;
+  } else {
+    L.loops = 0;
+    L.time = normalizedTime * st.length;
+  }
+  L.fresh = true;
+  L.serial = ++nextSerial_;
+}
+
+bool Animator::TryTransition(size_t layer) {
+  LayerState& L = layers_[layer];
+  if (L.state < 0) return false;
+  const auto& cl = bound_->layers[layer];
+  const auto& st = cl.states[static_cast<size_t>(L.state)];
+  const float normalized = static_cast<float>(L.loops) + L.time / st.length;
+
+  auto holds = [&](const CompiledAnimatorController::Transition& t) {
+    if (t.hasExitTime && normalized < t.exitTime) return false;
+    for (const auto& c : t.conditions) {
+      const ParamValue& v = params_[static_cast<size_t>(c.parameter)];
+      const bool isFloat = bound_->parameters[static_cast<size_t>(c.parameter)].type == Type::Float;
+      bool ok = false;
+      switch (c.test) {
+        case Test::True: ok = v.b; break;
+        case Test::False: ok = !v.b; break;
+        case Test::Greater: ok = isFloat ? v.f > c.threshold : static_cast<float>(v.i) > c.threshold; break;
+        case Test::Less: ok = isFloat ? v.f < c.threshold : static_cast<float>(v.i) < c.threshold; break;
+        case Test::Equals: ok = v.i == static_cast<int>(std::lround(c.threshold)); break;
+        case Test::NotEqual: ok = v.i != static_cast<int>(std::lround(c.threshold)); break;
+      }
+      if (!ok) return false;
+    }
+    return true;
+  };
+  auto take = [&](const CompiledAnimatorController::Transition& t) {
+    for (const auto& c : t.conditions)
+      if (bound_->parameters[static_cast<size_t>(c.parameter)].type == Type::Trigger)
+        params_[static_cast<size_t>(c.parameter)].b = false;
+    EnterState(layer, t.to, t.offset);
+  };
+
+  for (const auto& t : cl.anyState) {
+    if (t.to == L.state && !t.canTransitionToSelf) continue;
+    if (holds(t)) {
+      take(t);
+      return true;
+    }
+  }
+  for (const auto& t : st.transitions) {
+    if (holds(t)) {
+      take(t);
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- playing and events ----------------------------------------------------------
+
+void Animator::Advance(float deltaTime) {
+  if (!EnsureBound()) return;
+  // Handlers may swap the controller; keep the one being played alive meanwhile.
+  const std::shared_ptr<const CompiledAnimatorController> playing = bound_;
+  const float step = std::max(0.0f, deltaTime * speed);
+  for (size_t l = 0; l < playing->layers.size(); ++l) {
+    if (!IsLive() || bound_ != playing) return;
+    TryTransition(l);
+    PlayLayer(l, step);
+  }
+}
+
+void Animator::PlayLayer(size_t layer, float deltaTime) {
+  LayerState& L = layers_[layer];
+  if (L.state < 0) return;
+  const int state = L.state;
+  const auto& st = bound_->layers[layer].states[static_cast<size_t>(state)];
+  const float len = st.length;
+  float lo = L.time;
+  const float hi = lo + deltaTime * st.speed;
+  bool inclusive = L.fresh;
+  L.fresh = false;
+
+  // The new time is in place before any handler runs, so handlers read it.
+  int wraps = 0;
+  if (st.loop) {
+    wraps = static_cast<int>(std::floor(hi / len));
+    L.loops += wraps;
+    L.time = std::clamp(hi - static_cast<float>(wraps) * len, 0.0f, len);
+    if (L.time >= len) L.time = 0;
+    if (wraps > kMaxLoopsPerStep) {
+      lo = static_cast<float>(wraps - kMaxLoopsPerStep) * len;
+      inclusive = true;
+    }
+  } else {
+    L.time = hi;
+  }
+  if (st.events.empty()) return;
+
+  const unsigned serial = L.serial;
+  const int firstLoop = st.loop ? static_cast<int>(std::floor(lo / len)) : 0;
+  for (int k = firstLoop; k <= wraps; ++k) {
+    const float base = static_cast<float>(k) * len;
+    for (size_t e = 0; e < st.events.size(); ++e) {
+      const float t = st.events[e].time + base;
+      if (t < lo || (t == lo && !inclusive) || t > hi) continue;
+      if (!FireEvent(layer, state, e, serial)) return;
+    }
+  }
+}
+
+bool Animator::FireEvent(size_t layer, int state, size_t eventIndex, unsigned serial) {
+  // `bound_` is kept alive by Advance while handlers run, so this reference holds.
+  const auto& st = bound_->layers[layer].states[static_cast<size_t>(state)];
+  const std::string& name = st.events[eventIndex].handler;
+  bool found = false;
+  for (size_t h = 0; h < handlers_.size(); ++h) {
+    if (handlers_[h].name != name) continue;
+    Behaviour* owner = handlers_[h].owner.Get();
+    if (!owner) continue;
+    found = true;
+    if (!owner->IsLive()) continue;
+    // Copied out: the handler may register more handlers and move the list.
+    auto thunk = handlers_[h].thunk;
+    unsigned char method[kMethodSize];
+    std::memcpy(method, handlers_[h].method, kMethodSize);
+    const auto playing = bound_;
+    thunk(*owner, method);
+    if (!IsLive() || bound_ != playing || layers_[layer].serial != serial) return false;
+  }
+  if (!found)
+    ReportOnce(
+        "event", name,
+        [&] {
+          return "Animator: node '" + GetNode().name + "' has no handler for the animation event '" + name +
+                 "' of state '" + st.name + "'; a behaviour of this node should register it with RegisterEvent.";
+        },
+        true);
+  return true;
+}
+
+void Animator::AddHandler(EventHandler h, Behaviour* owner) {
+  if (!owner) {
+    Log::Error("Animator: RegisterEvent('" + h.name + "') on node '" + GetNode().name + "' was given no behaviour.");
+    return;
+  }
+  if (&owner->GetNode() != &GetNode()) {
+    Log::Error("Animator: RegisterEvent('" + h.name + "') was called by a behaviour of node '" + owner->GetNode().name +
+               "', but animation events only reach behaviours of the animator's node '" + GetNode().name +
+               "'; register from a behaviour on that node.");
+    return;
+  }
+  std::erase_if(handlers_, [](const EventHandler& e) { return !e.owner; });
+  h.owner = Ref<Behaviour>(owner);
+  for (const EventHandler& e : handlers_)
+    if (e.name == h.name && e.owner == h.owner && e.thunk == h.thunk &&
+        std::memcmp(e.method, h.method, kMethodSize) == 0)
+      return;
+  handlers_.push_back(std::move(h));
+}
+
+// ---- inverse kinematics ----------------------------------------------------------
+
+void Animator::SetIKPosition(IKGoal goal, Vector3 p) { goals_[Index(goal)].position = p; }
+void Animator::SetIKRotation(IKGoal goal, Quaternion q) { goals_[Index(goal)].rotation = q.Normalized(); }
+void Animator::SetIKPositionWeight(IKGoal goal, float w) { goals_[Index(goal)].positionWeight = Clamp01(w); }
+void Animator::SetIKRotationWeight(IKGoal goal, float w) { goals_[Index(goal)].rotationWeight = Clamp01(w); }
+
+const std::string& Animator::BoneName(IKGoal goal) const {
+  switch (goal) {
+    case IKGoal::LeftHand: return leftHandBone;
+    case IKGoal::RightHand: return rightHandBone;
+    case IKGoal::LeftFoot: return leftFootBone;
+    case IKGoal::RightFoot: return rightFootBone;
+  }
+  return leftHandBone;
+}
+
+Node* Animator::Bone(IKGoal goal) const {
+  const std::string& name = BoneName(goal);
+  if (name.empty()) return nullptr;
+  const BoneLink& link = bones_[Index(goal)];
+  if (link.resolvedName == name)
+    if (Node* n = link.node.Get()) return n;
+  Node* n = GetNode().FindChild(name);
+  if (!n && name.find('/') == std::string::npos) n = GetNode().FindDescendant(name);
+  return n;
+}
+
+Node* Animator::ResolveBone(IKGoal goal) {
+  BoneLink& link = bones_[Index(goal)];
+  const std::string& name = BoneName(goal);
+  if (Node* n = link.node.Get(); n && link.resolvedName == name) return n;
+  Node* n = Bone(goal);
+  link.node = Ref<Node>(n);
+  link.resolvedName = name;
+  link.moved = false;
+  if (n) {
+    link.restPosition = n->LocalPosition();
+    link.restRotation = n->LocalRotation();
+  }
+  return n;
+}
+
+void Animator::RunIKPass() {
+  if (!EnsureBound() || !bound_->anyIKPass) return;
+  // With no clips, a bone's animated pose is the local pose it had before IK first
+  // moved it; put it back so each pass pulls from there instead of from last frame.
+  for (BoneLink& link : bones_) {
+    Node* n = link.node.Get();
+    if (n && link.moved) {
+      n->SetLocalPosition(link.restPosition);
+      n->SetLocalRotation(link.restRotation);
+    }
+  }
+  const auto playing = bound_;
+  for (size_t l = 0; l < playing->layers.size(); ++l) {
+    if (!playing->layers[l].ikPass) continue;
+    for (Goal& g : goals_) g.positionWeight = g.rotationWeight = 0;
+
+    Node& node = GetNode();
+    for (size_t i = 0; i < node.Components().size(); ++i) {
+      auto* b = dynamic_cast<Behaviour*>(node.Components()[i].get());
+      if (b && b->IsLive()) b->OnAnimationIK(static_cast<int>(l));
+      if (!IsLive() || bound_ != playing) return;
+    }
+
+    for (int gi = 0; gi < IKGoalCount; ++gi) {
+      const Goal& g = goals_[gi];
+      if (g.positionWeight <= 0 && g.rotationWeight <= 0) continue;
+      const IKGoal goal = static_cast<IKGoal>(gi);
+      Node* bone = ResolveBone(goal);
+      if (!bone) {
+        const std::string& name = BoneName(goal);
+        ReportOnce("bone", IKGoalName(goal), [&] {
+          return "Animator: node '" + GetNode().name + "' has an IK goal for " + IKGoalName(goal) +
+                 (name.empty() ? std::string(" but no bone for it") : " but no node named '" + name + "' below it") +
+                 "; set its bone field to a node below the animator.";
+        });
+        continue;
+      }
+      bones_[gi].moved = true;
+      if (g.positionWeight > 0) bone->SetPosition(Vector3::Lerp(bone->Position(), g.position, g.positionWeight));
+      if (g.rotationWeight > 0) bone->SetRotation(Quaternion::Slerp(bone->Rotation(), g.rotation, g.rotationWeight));
+    }
+  }
+}
+
+}  // namespace Engine

@@ -1,0 +1,226 @@
+#include "anim/CompiledAnimatorController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace {
+
+using Test = AnimatorCondition::Test;
+using Type = AnimatorParameterType;
+
+const char* TypeName(Type t) {
+  switch (t) {
+    case Type::Float: return "Float";
+    case Type::Int: return "Int";
+    case Type::Bool: return "Bool";
+    case Type::Trigger: return "Trigger";
+  }
+  return "?";
+}
+
+const char* TestName(Test t) {
+  switch (t) {
+    case Test::True: return "True";
+    case Test::False: return "False";
+    case Test::Greater: return "Greater";
+    case Test::Less: return "Less";
+    case Test::Equals: return "Equals";
+    case Test::NotEqual: return "NotEqual";
+  }
+  return "?";
+}
+
+bool TestSuits(Test test, Type type) {
+  switch (type) {
+    case Type::Float: return test == Test::Greater || test == Test::Less;
+    case Type::Int: return test == Test::Greater || test == Test::Less || test == Test::Equals || test == Test::NotEqual;
+    case Type::Bool: return test == Test::True || test == Test::False;
+    case Type::Trigger: return test == Test::True;
+  }
+  return false;
+}
+
+class Compiler {
+ public:
+  explicit Compiler(const AnimatorController& c) : src_(c) {}
+
+  void Run(CompiledAnimatorController& out) {
+    for (const AnimatorParameter& p : src_.parameters) {
+      if (p.name.empty()) {
+        Error("has a parameter with no name; it is ignored.");
+        continue;
+      }
+      const int id = HashParameterName(p.name);
+      bool clash = false;
+      for (const auto& q : out.parameters) {
+        if (q.name == p.name) {
+          Error("declares the parameter '" + p.name + "' twice; the second is ignored.");
+          clash = true;
+        } else if (q.id == id) {
+          Error("parameters '" + q.name + "' and '" + p.name + "' share a parameter id; rename one.");
+          clash = true;
+        }
+      }
+      if (!clash) out.parameters.push_back({p.name, id, p.type, p.defaultValue});
+    }
+
+    for (size_t li = 0; li < src_.layers.size(); ++li) {
+      const AnimatorLayer& layer = src_.layers[li];
+      CompiledAnimatorController::Layer cl;
+      cl.name = layer.name;
+      cl.ikPass = layer.ikPass;
+      out.anyIKPass = out.anyIKPass || layer.ikPass;
+      for (const AnimatorState& s : layer.states) {
+        if (FindState(cl, s.name) >= 0) {
+          Error("layer '" + layer.name + "' has two states named '" + s.name + "'; the second is ignored.");
+          continue;
+        }
+        CompiledAnimatorController::State cs;
+        cs.name = s.name;
+        cs.loop = s.loop;
+        cs.length = s.length;
+        if (!(s.length > 0)) {
+          Error("state '" + s.name + "' has a length of " + std::to_string(s.length) +
+                " s; a clip must last more than 0 s. It plays as 1 s.");
+          cs.length = 1;
+        }
+        cs.speed = std::max(0.0f, s.speed);
+        cs.events = s.events;
+        for (AnimationEvent& e : cs.events) {
+          if (e.time < 0 || e.time > cs.length) {
+            Error("state '" + s.name + "' has the event '" + e.handler + "' at " + std::to_string(e.time) +
+                  " s, outside its clip of " + std::to_string(cs.length) + " s; it is moved to the nearest end.");
+            e.time = std::clamp(e.time, 0.0f, cs.length);
+          }
+        }
+        std::stable_sort(cs.events.begin(), cs.events.end(),
+                         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+        cl.states.push_back(std::move(cs));
+      }
+      if (cl.states.empty()) {
+        if (!layer.transitions.empty()) Error("layer '" + layer.name + "' has transitions but no states.");
+      } else if (layer.defaultState.empty()) {
+        cl.defaultState = 0;
+      } else {
+        cl.defaultState = FindState(cl, layer.defaultState);
+        if (cl.defaultState < 0) {
+          Error("layer '" + layer.name + "' starts in the unknown state '" + layer.defaultState +
+                "'; it starts in '" + cl.states[0].name + "' instead.");
+          cl.defaultState = 0;
+        }
+      }
+      for (const AnimatorTransition& t : layer.transitions) AddTransition(out, cl, t);
+      out.layers.push_back(std::move(cl));
+    }
+  }
+
+ private:
+  static int FindState(const CompiledAnimatorController::Layer& l, const std::string& name) {
+    for (size_t i = 0; i < l.states.size(); ++i)
+      if (l.states[i].name == name) return static_cast<int>(i);
+    return -1;
+  }
+
+  void AddTransition(const CompiledAnimatorController& out, CompiledAnimatorController::Layer& cl,
+                     const AnimatorTransition& t) {
+    const std::string label = "the transition " + (t.from.empty() ? std::string("from any state") : "from '" + t.from + "'") +
+                              " to '" + t.to + "'";
+    const int to = FindState(cl, t.to);
+    const int from = t.from.empty() ? -1 : FindState(cl, t.from);
+    if (to < 0 || (!t.from.empty() && from < 0)) {
+      Error(label + " names a state that layer '" + cl.name + "' does not have; it is ignored.");
+      return;
+    }
+    CompiledAnimatorController::Transition ct;
+    ct.to = to;
+    ct.hasExitTime = t.hasExitTime;
+    ct.exitTime = t.exitTime;
+    ct.offset = std::clamp(t.offset, 0.0f, 1.0f);
+    ct.canTransitionToSelf = t.canTransitionToSelf;
+    for (const AnimatorCondition& c : t.conditions) {
+      int index = -1;
+      for (size_t i = 0; i < out.parameters.size(); ++i)
+        if (out.parameters[i].name == c.parameter) index = static_cast<int>(i);
+      if (index < 0) {
+        Error(label + " tests the unknown parameter '" + c.parameter + "'; the transition is ignored.");
+        return;
+      }
+      const Type type = out.parameters[static_cast<size_t>(index)].type;
+      if (!TestSuits(c.test, type)) {
+        Error(label + " tests the " + TypeName(type) + " parameter '" + c.parameter + "' with " + TestName(c.test) +
+              ", which does not suit that type; the transition is ignored.");
+        return;
+      }
+      ct.conditions.push_back({index, c.test, c.threshold});
+    }
+    if (from < 0) cl.anyState.push_back(std::move(ct));
+    else cl.states[static_cast<size_t>(from)].transitions.push_back(std::move(ct));
+  }
+
+  void Error(const std::string& text) {
+    Log::Error("AnimatorController: '" + (src_.name.empty() ? std::string("(unnamed)") : src_.name) + "' " + text);
+  }
+
+  const AnimatorController& src_;
+};
+
+struct CacheEntry {
+  std::weak_ptr<const CompiledAnimatorController> compiled;
+};
+
+std::unordered_map<const AnimatorController*, CacheEntry>& Cache() {
+  static std::unordered_map<const AnimatorController*, CacheEntry> cache;
+  return cache;
+}
+
+std::unordered_map<int, std::string>& IdNames() {
+  static std::unordered_map<int, std::string> names;
+  return names;
+}
+
+}  // namespace
+
+int HashParameterName(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (char c : name) {
+    h ^= static_cast<uint8_t>(c);
+    h *= 16777619u;
+  }
+  return static_cast<int>(h);
+}
+
+const std::string* ParameterNameForId(int id) {
+  auto& names = IdNames();
+  auto it = names.find(id);
+  return it == names.end() ? nullptr : &it->second;
+}
+
+int RememberParameterId(std::string_view name) {
+  const int id = HashParameterName(name);
+  IdNames().try_emplace(id, name);
+  return id;
+}
+
+std::shared_ptr<const CompiledAnimatorController> CompileAnimatorController(
+    const std::shared_ptr<const AnimatorController>& controller) {
+  if (!controller) return nullptr;
+  auto& cache = Cache();
+  // The compiled form holds the controller, so an entry whose compiled form is
+  // still alive cannot belong to a freed controller at a reused address.
+  auto it = cache.find(controller.get());
+  if (it != cache.end())
+    if (auto live = it->second.compiled.lock()) return live;
+  std::erase_if(cache, [](const auto& kv) { return kv.second.compiled.expired(); });
+
+  auto compiled = std::make_shared<CompiledAnimatorController>();
+  compiled->source = controller;
+  Compiler(*controller).Run(*compiled);
+  cache[controller.get()].compiled = compiled;
+  return compiled;
+}
+
+}  // namespace Engine

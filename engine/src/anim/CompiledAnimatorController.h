@@ -1,0 +1,67 @@
+#pragma once
+// An AnimatorController with its names resolved to indices, checked once and
+// shared by every animator that plays the same controller.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+
+namespace Engine {
+
+struct CompiledAnimatorController {
+  struct Parameter {
+    std::string name;
+    int id = 0;
+    AnimatorParameterType type = AnimatorParameterType::Float;
+    float defaultValue = 0;
+  };
+  struct Condition {
+    int parameter = -1;
+    AnimatorCondition::Test test = AnimatorCondition::Test::True;
+    float threshold = 0;
+  };
+  struct Transition {
+    int to = -1;
+    std::vector<Condition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1;
+    float offset = 0;
+    bool canTransitionToSelf = false;
+  };
+  struct State {
+    std::string name;
+    float length = 1;
+    bool loop = false;
+    float speed = 1;
+    std::vector<AnimationEvent> events;  // sorted by time
+    std::vector<Transition> transitions;
+  };
+  struct Layer {
+    std::string name;
+    std::vector<State> states;
+    std::vector<Transition> anyState;
+    int defaultState = -1;
+    bool ikPass = false;
+  };
+
+  std::shared_ptr<const AnimatorController> source;
+  std::vector<Parameter> parameters;
+  std::vector<Layer> layers;
+  bool anyIKPass = false;
+};
+
+/// The compiled form of `controller`, from a cache while any animator still uses
+/// it; set-up errors are logged when it is first compiled.
+std::shared_ptr<const CompiledAnimatorController> CompileAnimatorController(
+    const std::shared_ptr<const AnimatorController>& controller);
+
+/// FNV-1a of the name, as an int.
+int HashParameterName(std::string_view name);
+/// HashParameterName, remembering the name for error messages.
+int RememberParameterId(std::string_view name);
+/// The name a hash was made from, if ParameterId made it in this process.
+const std::string* ParameterNameForId(int id);
+
+}  // namespace Engine
