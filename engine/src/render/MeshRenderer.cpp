@@ -1,0 +1,40 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+void MeshRenderer::VisitFields(FieldVisitor& v) {
+  int kind = static_cast<int>(primitive);
+  v("primitive", kind);
+  primitive = static_cast<PrimitiveMesh>(Clamp(kind, 0, kPrimitiveMeshCount - 1));
+  v("color", color);
+}
+
+void MeshRenderer::Validate() {
+  const int kind = static_cast<int>(primitive);
+  if (kind < 0 || kind >= kPrimitiveMeshCount) {
+    Log::Error("MeshRenderer: '" + GetNode().name + "' has primitive " + std::to_string(kind) +
+               ", which is not a PrimitiveMesh; drawing a Box.");
+    primitive = PrimitiveMesh::Box;
+  }
+  std::string why;
+  if (mesh && !mesh->Check(why)) {
+    Log::Error("MeshRenderer: the mesh of '" + GetNode().name + "' is broken (" + why +
+               "); it is not drawn until fixed.");
+  }
+}
+
+void MeshRenderer::OnEnable() {
+  Renderer& r = GetWorld().GetModule<Renderer>();
+  r.Join(r.meshes_, *this);
+}
+
+void MeshRenderer::OnDisable() {
+  if (Renderer* r = GetWorld().FindModule<Renderer>()) r->Leave(r->meshes_, *this);
+}
+
+}  // namespace Engine

@@ -1,0 +1,676 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Matrix4x4.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PngImage.h"
+#include "render/FontAtlas.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr uint32_t kWhiteTexture = 0, kFontTexture = 1, kSoftDotTexture = 2, kFirstUserTexture = 3;
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vNormal = uNormalMatrix * aNormal;
+  vColor = aColor;
+  gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+out vec4 oColor;
+void main() {
+  float lambert = max(dot(normalize(vNormal), uToSun), 0.0);
+  vec3 albedo = uColor.rgb * vColor.rgb;
+  oColor = vec4(albedo * (uAmbient + uSunColor * lambert), 1.0);
+}
+)";
+
+// One triangle over the whole screen; each corner carries its view direction, which
+// is affine across the screen, so interpolating it is exact.
+const char* kSkyVertex = R"(#version 330 core
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec3 vDirection;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vDirection = uForward + p.x * uRight + p.y * uUp;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vDirection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 oColor;
+void main() {
+  float h = normalize(vDirection).y;
+  vec3 c = h >= 0.0 ? mix(uHorizon, uTop, sqrt(h)) : mix(uHorizon, uGround, clamp(-h * 8.0, 0.0, 1.0));
+  oColor = vec4(c, 1.0);
+}
+)";
+
+const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() { oColor = texture(uTexture, vUv) * vColor; }
+)";
+
+GLuint CompileStage(GLenum kind, const char* source, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  void Release() {
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (ibo) glDeleteBuffers(1, &ibo);
+    *this = {};
+  }
+};
+
+// Position, normal, colour: ten floats a vertex.
+void Upload(const Mesh& mesh, GpuMesh& g) {
+  std::vector<float> data;
+  data.reserve(mesh.vertices.size() * 10);
+  Mesh withNormals;
+  const std::vector<Vector3>* normals = &mesh.normals;
+  if (mesh.normals.size() != mesh.vertices.size()) {
+    withNormals.vertices = mesh.vertices;
+    withNormals.indices = mesh.indices;
+    withNormals.RecalculateNormals();
+    normals = &withNormals.normals;
+  }
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vector3 p = mesh.vertices[i], n = (*normals)[i];
+    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+  }
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(int)), mesh.indices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = 10 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glBindVertexArray(0);
+  g.count = GLsizei(mesh.indices.size());
+}
+
+// A vertex buffer refilled every frame; it grows but never shrinks.
+struct StreamBuffer {
+  GLuint vao = 0, vbo = 0;
+  size_t capacity = 0;
+
+  void Create(int positionSize, GLsizei stride) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const size_t uv = size_t(positionSize) * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(uv + 2 * sizeof(float)));
+    glBindVertexArray(0);
+  }
+  void Fill(const void* data, size_t bytes) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (bytes > capacity) capacity = std::max({bytes, capacity * 2, size_t(64 * 1024)});
+    // Orphaning the old storage lets the driver keep drawing from it meanwhile.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+  }
+  void Release() {
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    *this = {};
+  }
+};
+
+// Rows arrive from the top; GL wants the bottom row first (v = 0 at the bottom).
+GLuint MakeTexture(int width, int height, const uint8_t* rgba, bool smooth) {
+  std::vector<uint8_t> flipped(size_t(width) * size_t(height) * 4);
+  const size_t row = size_t(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy(rgba + size_t(height - 1 - y) * row, rgba + size_t(height - y) * row, flipped.data() + size_t(y) * row);
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+std::vector<uint8_t> SoftDotPixels(int size) {
+  std::vector<uint8_t> px(size_t(size) * size_t(size) * 4, 255);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float dx = (float(x) + 0.5f) / float(size) * 2 - 1, dy = (float(y) + 0.5f) / float(size) * 2 - 1;
+      const float f = Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+      px[(size_t(y) * size_t(size) + size_t(x)) * 4 + 3] = uint8_t(f * f * (3 - 2 * f) * 255.0f + 0.5f);
+    }
+  return px;
+}
+
+Matrix4x4 WorldMatrix(const Node& n) {
+  const Matrix4x4 local = Matrix4x4::TRS(n.LocalPosition(), n.LocalRotation(), n.LocalScale());
+  return n.Parent() ? WorldMatrix(*n.Parent()) * local : local;
+}
+
+}  // namespace
+
+struct Renderer::Gpu {
+  GLuint meshProgram = 0, skyProgram = 0, spriteProgram = 0, emptyVao = 0;
+  GLint meshViewProjection = -1, meshModel = -1, meshNormalMatrix = -1, meshColor = -1, meshToSun = -1,
+        meshSunColor = -1, meshAmbient = -1;
+  GLint skyForward = -1, skyRight = -1, skyUp = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
+  GLint spriteMatrix = -1;
+  GpuMesh primitives[kPrimitiveMeshCount];
+  struct Custom {
+    std::weak_ptr<Mesh> owner;
+    uint64_t version = 0;
+    GpuMesh gpu;
+  };
+  std::unordered_map<const Mesh*, Custom> custom;
+  StreamBuffer overlay, world;
+
+  ~Gpu() {
+    for (GpuMesh& m : primitives) m.Release();
+    for (auto& [_, c] : custom) c.gpu.Release();
+    overlay.Release();
+    world.Release();
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    for (GLuint p : {meshProgram, skyProgram, spriteProgram})
+      if (p) glDeleteProgram(p);
+  }
+
+  // The GPU copy of a custom mesh, uploaded when new or changed; nullptr when broken.
+  const GpuMesh* For(const std::shared_ptr<Mesh>& mesh, const std::string& owner) {
+    auto [it, added] = custom.try_emplace(mesh.get());
+    Custom& c = it->second;
+    // An expired owner means this address now holds a different mesh.
+    if (!added && !c.owner.expired() && c.version == mesh->Version()) return c.gpu.count ? &c.gpu : nullptr;
+    c.owner = mesh;
+    c.version = mesh->Version();
+    std::string why;
+    if (!mesh->Check(why)) {
+      Log::Error("Renderer: the mesh of '" + owner + "' is broken (" + why + "); it is not drawn until fixed.");
+      c.gpu.count = 0;
+      return nullptr;
+    }
+    Upload(*mesh, c.gpu);
+    return c.gpu.count ? &c.gpu : nullptr;
+  }
+
+  void ForgetExpiredMeshes() {
+    for (auto it = custom.begin(); it != custom.end();) {
+      if (it->second.owner.expired()) {
+        it->second.gpu.Release();
+        it = custom.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+};
+
+Renderer::Renderer(World& world)
+    : world_(world),
+      fonts_(std::make_unique<FontAtlas>(settings.fontPath, settings.boldFontPath)),
+      overlay_(std::make_unique<Overlay2D>(fonts_.get(), &world)),
+      world3d_(std::make_unique<WorldDrawList>(&world)) {
+  overlay_->SetRecording(false);
+  world3d_->SetRecording(false);
+  textures_.resize(kFirstUserTexture);
+  textures_[kWhiteTexture] = {1, 1, 0, true};
+  textures_[kFontTexture] = {FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, true};
+  textures_[kSoftDotTexture] = {64, 64, 0, true};
+}
+
+Renderer::~Renderer() { ReleaseGpu(); }
+
+void Renderer::ReleaseGpu() {
+  if (!gpu_) return;
+  for (TextureInfo& t : textures_)
+    if (t.glName) {
+      glDeleteTextures(1, &t.glName);
+      t.glName = 0;
+    }
+  gpu_.reset();
+  overlay_->SetRecording(false);
+  world3d_->SetRecording(false);
+}
+
+bool Renderer::UseWindow(std::unique_ptr<Window> window) {
+  ReleaseGpu();
+  window_ = std::move(window);
+  if (!window_) return false;
+
+  auto gpu = std::make_unique<Gpu>();
+  std::string error;
+  gpu->meshProgram = Link(kMeshVertex, kMeshFragment, error);
+  if (gpu->meshProgram) gpu->skyProgram = Link(kSkyVertex, kSkyFragment, error);
+  if (gpu->skyProgram) gpu->spriteProgram = Link(kSpriteVertex, kSpriteFragment, error);
+  if (!gpu->spriteProgram) {
+    Log::Error("Renderer: the shaders do not build on this system (" + error + "); running without drawing.");
+    return false;
+  }
+  auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+  gpu->meshViewProjection = loc(gpu->meshProgram, "uViewProjection");
+  gpu->meshModel = loc(gpu->meshProgram, "uModel");
+  gpu->meshNormalMatrix = loc(gpu->meshProgram, "uNormalMatrix");
+  gpu->meshColor = loc(gpu->meshProgram, "uColor");
+  gpu->meshToSun = loc(gpu->meshProgram, "uToSun");
+  gpu->meshSunColor = loc(gpu->meshProgram, "uSunColor");
+  gpu->meshAmbient = loc(gpu->meshProgram, "uAmbient");
+  gpu->skyForward = loc(gpu->skyProgram, "uForward");
+  gpu->skyRight = loc(gpu->skyProgram, "uRight");
+  gpu->skyUp = loc(gpu->skyProgram, "uUp");
+  gpu->skyTop = loc(gpu->skyProgram, "uTop");
+  gpu->skyHorizon = loc(gpu->skyProgram, "uHorizon");
+  gpu->skyGround = loc(gpu->skyProgram, "uGround");
+  gpu->spriteMatrix = loc(gpu->spriteProgram, "uMatrix");
+  glUseProgram(gpu->spriteProgram);
+  glUniform1i(loc(gpu->spriteProgram, "uTexture"), 0);
+
+  for (int k = 0; k < kPrimitiveMeshCount; ++k) Upload(Mesh::Primitive(PrimitiveMesh(k)), gpu->primitives[k]);
+  gpu->overlay.Create(2, sizeof(OverlayVertex));
+  gpu->world.Create(3, sizeof(WorldVertex));
+  glGenVertexArrays(1, &gpu->emptyVao);
+  gpu_ = std::move(gpu);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  textures_[kWhiteTexture].glName = MakeTexture(1, 1, white, false);
+  const std::vector<uint8_t> dot = SoftDotPixels(64);
+  textures_[kSoftDotTexture].glName = MakeTexture(64, 64, dot.data(), true);
+  // Coverage only: read as white with the coverage in alpha.
+  GLuint font = 0;
+  glGenTextures(1, &font);
+  glBindTexture(GL_TEXTURE_2D, font);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               nullptr);
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  textures_[kFontTexture].glName = font;
+  fonts_->MarkAllDirty();
+
+  overlay_->SetRecording(true);
+  world3d_->SetRecording(true);
+  lastPollCount_ = window_->PollCount();
+  Log::Info("Renderer: drawing with " + window_->GlDescription() + " at " + std::to_string(window_->DrawableWidth()) +
+            " x " + std::to_string(window_->DrawableHeight()) + " pixels.");
+  return true;
+}
+
+Vector2 Renderer::ScreenSize() const {
+  if (window_) return {float(window_->DrawableWidth()), float(window_->DrawableHeight())};
+  return {float(settings.headlessWidth), float(settings.headlessHeight)};
+}
+
+Camera* Renderer::MainCamera() const {
+  for (Camera* c : cameras_)
+    if (c->GetNode().tag == "MainCamera") return c;
+  return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+Vector2 Renderer::MeasureText(std::string_view utf8, const TextStyle& style, float wrapWidth) {
+  return overlay_->MeasureText(utf8, style, wrapWidth);
+}
+
+// ---- textures -------------------------------------------------------------------------------------
+
+TextureHandle Renderer::CreateTexture(int width, int height, const uint8_t* rgba, bool smooth) {
+  if (width <= 0 || height <= 0 || !rgba) {
+    Log::Error("Renderer: CreateTexture needs a positive size and pixels; got " + std::to_string(width) + " x " +
+               std::to_string(height) + (rgba ? "" : " and no pixels") + ".");
+    return TextureHandle::None();
+  }
+  uint32_t id = kFirstUserTexture;
+  while (id < textures_.size() && textures_[id].used) ++id;
+  if (id == textures_.size()) textures_.emplace_back();
+  textures_[id] = {width, height, gpu_ ? MakeTexture(width, height, rgba, smooth) : 0u, true};
+  return {id};
+}
+
+TextureHandle Renderer::LoadTexture(const std::string& path) {
+  Image image;
+  std::string error;
+  if (!ReadPng(path, image, error)) {
+    Log::Error("Renderer: " + error + "; the texture is left empty.");
+    return TextureHandle::None();
+  }
+  return CreateTexture(image.width, image.height, image.rgba.data());
+}
+
+void Renderer::DestroyTexture(TextureHandle t) {
+  if (t.id < kFirstUserTexture || t.id >= textures_.size() || !textures_[t.id].used) return;
+  if (textures_[t.id].glName && gpu_) glDeleteTextures(1, &textures_[t.id].glName);
+  textures_[t.id] = {};
+}
+
+Vector2 Renderer::TextureSize(TextureHandle t) const {
+  if (t.IsNone() || t.id >= textures_.size() || !textures_[t.id].used) return {0, 0};
+  return {float(textures_[t.id].width), float(textures_[t.id].height)};
+}
+
+void Renderer::BindTexture(TextureHandle t) {
+  GLuint name = textures_[kWhiteTexture].glName;
+  if (t.id < textures_.size() && textures_[t.id].used && textures_[t.id].glName) name = textures_[t.id].glName;
+  glBindTexture(GL_TEXTURE_2D, name);
+}
+
+// ---- drawing ---------------------------------------------------------------------------------------
+
+void Renderer::Render() {
+  if (!gpu_) return;
+  // A program without an input module still has to answer the window system.
+  if (window_->PollCount() == lastPollCount_) window_->PollEvents();
+  lastPollCount_ = window_->PollCount();
+  const uint64_t frame = world_.Time().frameCount;
+  if (overlay_->Frame() != frame) overlay_->Clear();
+  if (world3d_->Frame() != frame) world3d_->Clear();
+  if (window_->IsMinimized()) return;
+  DrawFrame();
+  window_->SwapBuffers();
+  // Custom meshes whose last owner is gone give their GPU copy back now and then.
+  if ((++framesDrawn_ & 255) == 0) gpu_->ForgetExpiredMeshes();
+}
+
+void Renderer::DrawFrame() {
+  const int width = window_->DrawableWidth(), height = window_->DrawableHeight();
+  if (width <= 0 || height <= 0) return;
+  stats_ = {};
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glActiveTexture(GL_TEXTURE0);
+
+  Camera* camera = MainCamera();
+  if (!camera) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    const Color bg =
+        camera->background == CameraBackground::SolidColor ? camera->backgroundColor : camera->skyHorizonColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float aspect = float(width) / float(height);
+    const Matrix4x4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+    if (camera->background == CameraBackground::SkyGradient) DrawSky(*camera, aspect);
+    DrawMeshes(viewProjection.m);
+    if (!world3d_->Empty()) DrawWorldList(*camera, viewProjection.m);
+  }
+  DrawOverlay(width, height);
+  glBindVertexArray(0);
+}
+
+void Renderer::DrawSky(const Camera& camera, float aspect) {
+  const Node& n = camera.GetNode();
+  const float tanY = std::tan(camera.fieldOfView * Deg2Rad * 0.5f);
+  const Vector3 f = n.Forward(), r = n.Right() * (tanY * aspect), u = n.Up() * tanY;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(gpu_->skyProgram);
+  glUniform3f(gpu_->skyForward, f.x, f.y, f.z);
+  glUniform3f(gpu_->skyRight, r.x, r.y, r.z);
+  glUniform3f(gpu_->skyUp, u.x, u.y, u.z);
+  const Color t = camera.skyTopColor, h = camera.skyHorizonColor, g = camera.skyGroundColor;
+  glUniform3f(gpu_->skyTop, t.r, t.g, t.b);
+  glUniform3f(gpu_->skyHorizon, h.r, h.g, h.b);
+  glUniform3f(gpu_->skyGround, g.r, g.g, g.b);
+  glBindVertexArray(gpu_->emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+void Renderer::DrawMeshes(const float* viewProjection) {
+  if (meshes_.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Our fronts wind clockwise on screen (see Mesh); the view matrix keeps that.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glUseProgram(gpu_->meshProgram);
+  glUniformMatrix4fv(gpu_->meshViewProjection, 1, GL_FALSE, viewProjection);
+  const Color a = settings.ambientColor;
+  glUniform3f(gpu_->meshAmbient, a.r, a.g, a.b);
+  const DirectionalLight* sun = Sun();
+  const Vector3 toSun = sun ? -sun->GetNode().Forward() : Vector3::Up();
+  const Color sunColor = sun ? sun->color : Color::Black();
+  const float intensity = sun ? sun->intensity : 0.0f;
+  glUniform3f(gpu_->meshToSun, toSun.x, toSun.y, toSun.z);
+  glUniform3f(gpu_->meshSunColor, sunColor.r * intensity, sunColor.g * intensity, sunColor.b * intensity);
+
+  for (MeshRenderer* mr : meshes_) {
+    const GpuMesh* g = mr->mesh ? gpu_->For(mr->mesh, mr->GetNode().name)
+                                : &gpu_->primitives[static_cast<int>(mr->primitive)];
+    if (!g) continue;
+    const Matrix4x4 model = WorldMatrix(mr->GetNode());
+    const Vector3 c0{model.m[0], model.m[1], model.m[2]}, c1{model.m[4], model.m[5], model.m[6]},
+        c2{model.m[8], model.m[9], model.m[10]};
+    // Normals go through the inverse transpose, whose columns are these cross
+    // products over the determinant; only its sign matters before normalising.
+    const Vector3 n0 = Vector3::Cross(c1, c2), n1 = Vector3::Cross(c2, c0), n2 = Vector3::Cross(c0, c1);
+    const float det = Vector3::Dot(c0, n0);
+    if (std::fabs(det) < 1e-12f) continue;  // flattened to nothing
+    const float s = det < 0 ? -1.0f : 1.0f;
+    const float normalMatrix[9] = {n0.x * s, n0.y * s, n0.z * s, n1.x * s, n1.y * s, n1.z * s, n2.x * s, n2.y * s, n2.z * s};
+    glUniformMatrix4fv(gpu_->meshModel, 1, GL_FALSE, model.m);
+    glUniformMatrix3fv(gpu_->meshNormalMatrix, 1, GL_FALSE, normalMatrix);
+    glUniform4f(gpu_->meshColor, mr->color.r, mr->color.g, mr->color.b, 1.0f);
+    // A mirroring scale turns the winding round.
+    if (det < 0) glFrontFace(GL_CCW);
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    if (det < 0) glFrontFace(GL_CW);
+    ++stats_.meshes;
+    ++stats_.drawCalls;
+  }
+}
+
+void Renderer::DrawWorldList(const Camera& camera, const float* viewProjection) {
+  const Node& n = camera.GetNode();
+  world3d_->BuildGeometry(n.Position(), n.Right(), n.Up());
+  const auto& vertices = world3d_->Vertices();
+  if (vertices.empty()) return;
+  gpu_->world.Fill(vertices.data(), vertices.size() * sizeof(WorldVertex));
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glUseProgram(gpu_->spriteProgram);
+  glUniformMatrix4fv(gpu_->spriteMatrix, 1, GL_FALSE, viewProjection);
+  for (const WorldBatch& b : world3d_->Batches()) {
+    if (b.blend == BlendMode::Additive)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    BindTexture(b.texture);
+    glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    ++stats_.drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+  stats_.worldVertices = int(vertices.size());
+}
+
+void Renderer::DrawOverlay(int width, int height) {
+  const auto& vertices = overlay_->Vertices();
+  if (vertices.empty()) return;
+  if (fonts_->Dirty()) {
+    // Whole rows of the atlas: the rows between glyphs hold the clear padding.
+    const int begin = fonts_->DirtyBegin(), end = fonts_->DirtyEnd();
+    glBindTexture(GL_TEXTURE_2D, textures_[kFontTexture].glName);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, FontAtlas::kAtlasSize, end - begin, GL_RED, GL_UNSIGNED_BYTE,
+                    fonts_->Pixels().data() + size_t(begin) * FontAtlas::kAtlasSize);
+    fonts_->ClearDirty();
+  }
+  gpu_->overlay.Fill(vertices.data(), vertices.size() * sizeof(OverlayVertex));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(gpu_->spriteProgram);
+  const Matrix4x4 pixels = Matrix4x4::Orthographic(0, float(width), 0, float(height), -1, 1);
+  glUniformMatrix4fv(gpu_->spriteMatrix, 1, GL_FALSE, pixels.m);
+  for (const OverlayBatch& b : overlay_->Batches()) {
+    if (b.clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      const int x0 = int(std::floor(b.clip.x)), y0 = int(std::floor(b.clip.y));
+      const int x1 = int(std::ceil(b.clip.XMax())), y1 = int(std::ceil(b.clip.YMax()));
+      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    BindTexture(b.texture);
+    glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  stats_.overlayVertices = int(vertices.size());
+}
+
+bool Renderer::Screenshot(const std::string& path) {
+  if (!gpu_) {
+    Log::Error("Renderer: no screenshot without a window (running headless); '" + path + "' was not written.");
+    return false;
+  }
+  DrawFrame();
+  const int width = window_->DrawableWidth(), height = window_->DrawableHeight();
+  std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  // GL's first row is the bottom one; files start at the top.
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.rgba.resize(raw.size());
+  const size_t row = size_t(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy(raw.begin() + std::ptrdiff_t(size_t(height - 1 - y) * row),
+              raw.begin() + std::ptrdiff_t(size_t(height - y) * row), image.rgba.begin() + std::ptrdiff_t(size_t(y) * row));
+  std::string error;
+  if (!WritePng(path, image, error)) {
+    Log::Error("Renderer: screenshot failed: " + error + ".");
+    return false;
+  }
+  Log::Info("Renderer: screenshot written to '" + path + "'.");
+  return true;
+}
+
+}  // namespace Engine

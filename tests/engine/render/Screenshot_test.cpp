@@ -1,0 +1,221 @@
+// Drawing for real (under Xvfb when there is no display): a scene, the 3-D list
+// and the 2-D overlay, checked through screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "TestDisplay.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PngImage.h"
+#include "engine/render/Renderer.h"
+#include "support/AllocationCounter.h"
+#include "support/TempDir.h"
+
+using namespace Engine;
+
+namespace {
+
+const Color kSky{0.35f, 0.55f, 0.85f};
+const Color kFloor{0.25f, 0.65f, 0.25f};
+const Color kBox{0.85f, 0.2f, 0.15f};
+
+bool Near(Color a, Color b, float tolerance = 0.03f) {
+  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+}
+std::string Describe(Color c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+/// Queues drawing from OnFrame, as a widget or a particle system would.
+class Painter : public Behaviour {
+ public:
+  std::function<void(Renderer&)> paint;
+  void OnFrame() override {
+    if (paint) paint(GetWorld().GetModule<Renderer>());
+  }
+};
+
+struct RenderScreenshot : testing::Test {
+  static constexpr int kWidth = 320, kHeight = 240;
+  TestSupport::TempDir dir{"render"};
+  std::unique_ptr<World> world;
+  Renderer* renderer = nullptr;
+  Camera* camera = nullptr;
+  MeshRenderer* box = nullptr;
+
+  void SetUp() override {
+    std::string why;
+    if (!TestSupport::TestDisplay::Ensure(why)) GTEST_SKIP() << why;
+    WindowSettings s;
+    s.width = kWidth;
+    s.height = kHeight;
+    s.vsync = false;
+    WindowOpenResult opened = Window::Open(s);
+    if (!opened) GTEST_SKIP() << "no window: " << opened.error;
+    TestSupport::TestDisplay::KeepGlDriverLoaded();
+    world = std::make_unique<World>();
+    renderer = &world->GetModule<Renderer>();
+    LogCapture quiet;
+    ASSERT_TRUE(renderer->UseWindow(std::move(opened.window)));
+    BuildScene();
+  }
+
+  // A green floor below a camera looking slightly down at a box, lit from
+  // behind the camera's left shoulder.
+  void BuildScene() {
+    Scene& scene = world->ActiveScene();
+    Node& cam = scene.CreateNode("Main Camera");
+    cam.tag = "MainCamera";
+    cam.SetPosition({0, 2, -6});
+    cam.SetEulerAngles({10, 0, 0});
+    camera = &cam.AddComponent<Camera>([](Camera& c) { c.backgroundColor = kSky; });
+    Node& floor = scene.CreateNode("Floor");
+    floor.SetLocalScale({10, 1, 10});
+    floor.AddComponent<MeshRenderer>([](MeshRenderer& m) {
+      m.primitive = PrimitiveMesh::Plane;
+      m.color = kFloor;
+    });
+    Node& b = scene.CreateNode("Box");
+    b.SetPosition({0, 0.75f, 0});
+    b.SetLocalScale({1.5f, 1.5f, 1.5f});
+    box = &b.AddComponent<MeshRenderer>([](MeshRenderer& m) { m.color = kBox; });
+    Node& sun = scene.CreateNode("Sun");
+    sun.SetEulerAngles({50, 20, 0});
+    sun.AddComponent<DirectionalLight>();
+  }
+
+  // BRAKKA_RENDER_SHOTS=<folder> keeps the pictures there for a look.
+  Image Shoot(const char* name) {
+    const char* keep = std::getenv("BRAKKA_RENDER_SHOTS");
+    const std::string path = ((keep && *keep) ? std::filesystem::path(keep) : dir.Path()) / name;
+    LogCapture quiet;
+    EXPECT_TRUE(renderer->Screenshot(path));
+    Image image;
+    std::string error;
+    EXPECT_TRUE(ReadPng(path, image, error)) << error;
+    return image;
+  }
+
+  // A pixel by the engine's screen coordinates (bottom-left origin).
+  static Color At(const Image& image, Vector2 screen) {
+    return image.PixelAt(int(screen.x), image.height - 1 - int(screen.y));
+  }
+};
+
+TEST_F(RenderScreenshot, SkyAboveFloorBelowAndALitBoxInTheMiddle) {
+  world->Step(1.0f / 60);
+  const Image image = Shoot("scene.png");
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_EQ(image.height, kHeight);
+
+  for (int x : {5, kWidth / 2, kWidth - 5}) {
+    const Color top = image.PixelAt(x, 3);
+    EXPECT_TRUE(Near(top, kSky)) << "top row at " << x << " is sky, got " << Describe(top);
+    const Color bottom = image.PixelAt(x, kHeight - 3);
+    EXPECT_GT(bottom.g, bottom.r + 0.15f) << "bottom row at " << x << " is floor, got " << Describe(bottom);
+    EXPECT_GT(bottom.g, bottom.b + 0.15f) << Describe(bottom);
+  }
+  // The box's face toward the camera catches the sun: far brighter than the
+  // ambient light alone would make it.
+  const Color centre = image.PixelAt(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, kBox.r * renderer->settings.ambientColor.r + 0.25f) << Describe(centre);
+  EXPECT_GT(centre.r, centre.g * 2.5f) << "box-coloured: " << Describe(centre);
+
+  // The same shape as a custom mesh whose normals are left to the renderer, in
+  // another colour; and the sky as a gradient.
+  auto mesh = std::make_shared<Mesh>(Mesh::Primitive(PrimitiveMesh::Box));
+  mesh->normals.clear();
+  box->mesh = mesh;
+  box->color = {0.2f, 0.3f, 0.9f};
+  camera->background = CameraBackground::SkyGradient;
+  camera->skyTopColor = {0.1f, 0.2f, 0.6f};
+  camera->skyHorizonColor = {0.9f, 0.9f, 0.9f};
+  world->Step(1.0f / 60);
+  const Image second = Shoot("custom.png");
+  const Color blue = second.PixelAt(kWidth / 2, kHeight / 2);
+  EXPECT_GT(blue.b, blue.r * 2) << Describe(blue);
+  EXPECT_GT(blue.b, 0.5f) << "lit: " << Describe(blue);
+  // Up the screen the sky turns from the horizon's colour toward the top's.
+  const float horizonY = camera->WorldToScreenPoint(camera->GetNode().Position() + Vector3{0, 0, 100}).y;
+  const Color nearHorizon = At(second, {5, horizonY + 4}), high = At(second, {5, kHeight - 2});
+  EXPECT_GT(nearHorizon.r, high.r + 0.2f) << Describe(nearHorizon) << " vs " << Describe(high);
+  EXPECT_GT(high.b, high.r) << Describe(high);
+}
+
+TEST_F(RenderScreenshot, OverlayAndWorldItemsLandWhereTheyArePut) {
+  const Vector3 billboardAt{3, 3.5f, 8};
+  auto& painter = world->ActiveScene().CreateNode("Painter").AddComponent<Painter>();
+  painter.paint = [&](Renderer& r) {
+    r.WorldLines().Line({-20, 2.5f, 10}, {20, 2.5f, 10}, 0.3f, {1, 0.5f, 0});
+    r.WorldLines().Billboard(billboardAt, {1.5f, 1.5f}, {0, 1, 1});
+    Overlay2D& o = r.Overlay();
+    o.FillRect({0, 0, 40, 30}, {1, 1, 0});
+    ShapeDraw half;  // the right half of a circle: clockwise from the top
+    half.rect = {200, 150, 80, 80};
+    half.shape = ShapeKind::Ellipse;
+    half.color = {1, 0, 1};
+    half.fill = FillMethod::Radial;
+    half.fillAmount = 0.5f;
+    half.fillOrigin = FillOrigin::Top;
+    o.Draw(half);
+    TextStyle style;
+    style.size = 32;
+    style.bold = true;
+    o.Text("BRAKKA", ScreenRect{0, 195, 200, 45}, style);
+  };
+  world->Step(1.0f / 60);
+  // Nothing queued since that frame: the screenshot shows what it drew.
+  const Image image = Shoot("overlay.png");
+
+  EXPECT_TRUE(Near(At(image, {5, 5}), {1, 1, 0})) << "origin at the bottom-left: " << Describe(At(image, {5, 5}));
+  EXPECT_TRUE(Near(At(image, {255, 190}), {1, 0, 1})) << "filled half";
+  EXPECT_FALSE(Near(At(image, {225, 190}), {1, 0, 1})) << "empty half";
+  int inked = 0;
+  for (int y = 200; y < 235; ++y)
+    for (int x = 0; x < 200; ++x) inked += Near(At(image, {float(x), float(y)}), Color::White(), 0.1f);
+  EXPECT_GT(inked, 150) << "white text pixels";
+
+  // The 3-D items appear where the camera maths say they do.
+  const Vector3 line = camera->WorldToScreenPoint({-5, 2.5f, 10});
+  EXPECT_TRUE(Near(At(image, {line.x, line.y}), {1, 0.5f, 0}, 0.05f)) << Describe(At(image, {line.x, line.y}));
+  const Vector3 dot = camera->WorldToScreenPoint(billboardAt);
+  EXPECT_TRUE(Near(At(image, {dot.x, dot.y}), {0, 1, 1}, 0.05f)) << Describe(At(image, {dot.x, dot.y}));
+
+  // The next frame queues nothing: the items are gone.
+  painter.paint = nullptr;
+  world->Step(1.0f / 60);
+  world->Step(1.0f / 60);
+  EXPECT_TRUE(renderer->Overlay().Vertices().empty());
+  const Image later = Shoot("cleared.png");
+  EXPECT_FALSE(Near(At(later, {5, 5}), {1, 1, 0}));
+}
+
+TEST_F(RenderScreenshot, SteadyFramesAllocateNothing) {
+  for (int i = 0; i < 40; ++i) {
+    Node& n = world->ActiveScene().CreateNode("crate");
+    n.SetPosition({float(i % 8) - 4, 0.5f, float(i / 8) * 2});
+    n.AddComponent<MeshRenderer>([&](MeshRenderer& m) { m.primitive = PrimitiveMesh(i % kPrimitiveMeshCount); });
+  }
+  const std::vector<Vector3> trail{{0, 1, 0}, {1, 2, 1}, {2, 1, 2}, {3, 2, 3}};
+  world->ActiveScene().CreateNode("Hud").AddComponent<Painter>().paint = [&](Renderer& r) {
+    r.Overlay().FillRoundedRect({10, 10, 100, 30}, 8, {0, 0, 0, 0.5f});
+    r.Overlay().Text("Ammo 30 / 90", ScreenRect{10, 10, 100, 30}, TextStyle{});
+    r.WorldLines().Polyline(trail, 0.1f, Color::White());
+    r.WorldLines().Billboard({0, 2, 0}, {0.5f, 0.5f}, Color::White(), TextureHandle::SoftDot(), 0, BlendMode::Additive);
+  };
+  world->RunFrames(5);  // first frames fill the buffers and the glyph atlas
+  TestSupport::AllocationCounter counter;
+  world->RunFrames(20);
+  EXPECT_EQ(counter.Count(), 0u);
+  EXPECT_EQ(renderer->LastFrameStats().meshes, 42);
+}
+
+}  // namespace
