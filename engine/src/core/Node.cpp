@@ -186,19 +186,21 @@ void Node::RemoveNow() {
 }
 
 void Node::DestroyRecursive() {
-  // Disable first (children before parents see their parent go inactive), then destroy.
+  // Top down: a parent's components are disabled and destroyed while its
+  // children still exist, so an owner can still reach what it owns in OnDestroy
+  // (a manager unsubscribing its elements, say).
   destroyed_ = true;
   if (activeInHierarchy_) {
     activeInHierarchy_ = false;
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->UpdateLive();
   }
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->Destroy();
   for (size_t i = 0; i < children_.size(); ++i) {
     Node* c = children_[i];
     c->DestroyRecursive();
     // Children are owned by the scene's table; hand them over to the graveyard too.
     GetWorld().Graveyard(scene_->Release(*c));
   }
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->Destroy();
   ReleaseId();
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UITestScene.h"
+#include "support/UITestScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

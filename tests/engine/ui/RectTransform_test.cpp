@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UITestScene.h"
+#include "support/UITestScene.h"
 #include "engine/math/Quaternion.h"
 
 using namespace UITest;
