@@ -5,12 +5,11 @@
 // run (the machine's load moves all of them), e.g. with
 //   taskset -c 2 tween_bench --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+#include <tweeny/tweeny.h>
 
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include <tweeny/tweeny.h>
 
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
@@ -77,7 +76,10 @@ void BM_OneFloat_Tweeny(benchmark::State& state) {
   std::vector<float> values(kTweens);
   std::vector<tweeny::tween<float>> items;
   for (int i = 0; i < kTweens; ++i)
-    items.push_back(tweeny::from(0.0f).to(1.0f).during(static_cast<uint32_t>(kDuration * 1000)).via(tweeny::easing::linear));
+    items.push_back(tweeny::from(0.0f)
+                        .to(1.0f)
+                        .during(static_cast<uint32_t>(kDuration * 1000))
+                        .via(tweeny::easing::linear));
   const int32_t frameMs = 16;
   for (auto _ : state) {
     for (int i = 0; i < kTweens; ++i) {

@@ -3,13 +3,13 @@
 #include <vector>
 
 namespace Engine {
+
+std::vector<ObjectTable::detail::Slot> ObjectTable::detail::g_slots;
+
 namespace {
-struct Slot {
-  uint32_t generation = 1;
-  Object* object = nullptr;
-};
+using ObjectTable::detail::Slot;
 struct Table {
-  std::vector<Slot> slots;
+  std::vector<Slot>& slots = ObjectTable::detail::g_slots;
   std::vector<uint32_t> free;
   int live = 0;
 };
@@ -49,11 +49,6 @@ void Object::ReleaseId() {
   t.free.push_back(id_.index);
   --t.live;
   id_ = {};
-}
-
-bool ObjectTable::IsAlive(ObjectId id) {
-  const Table& t = GetTable();
-  return id.generation != 0 && id.index < t.slots.size() && t.slots[id.index].generation == id.generation;
 }
 
 Object* ObjectTable::Find(ObjectId id) { return IsAlive(id) ? GetTable().slots[id.index].object : nullptr; }

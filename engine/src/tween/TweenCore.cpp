@@ -354,8 +354,9 @@ void TweenCore::SetLoops(Tween h, int count) {
     count = 1;
   }
   if (count == -1 && OwnerOf(h) >= 0) {
-    Log::Error("TweenSystem: a tween inside a sequence cannot loop without end; it plays once. Loop the "
-               "sequence instead.");
+    Log::Error(
+        "TweenSystem: a tween inside a sequence cannot loop without end; it plays once. Loop the "
+        "sequence instead.");
     count = 1;
   }
   if (TweenState* s = FindTween(h)) s->loops = count;
@@ -434,26 +435,30 @@ SequenceSlot* TweenCore::Appendable(Tween sequence, const char* operation) {
 void TweenCore::Append(Tween sequence, Tween element) {
   if (!Appendable(sequence, "Append")) return;
   if (!IsActive(element)) {
-    Log::Error("TweenSystem: Append got a tween that is not active (killed, completed or never made); "
-               "nothing was appended.");
+    Log::Error(
+        "TweenSystem: Append got a tween that is not active (killed, completed or never made); "
+        "nothing was appended.");
     return;
   }
   if (OwnerOf(element) >= 0) {
-    Log::Error("TweenSystem: Append got a tween that already belongs to a sequence; a tween plays in one "
-               "sequence only.");
+    Log::Error(
+        "TweenSystem: Append got a tween that already belongs to a sequence; a tween plays in one "
+        "sequence only.");
     return;
   }
   const uint32_t s = sequence.slot_ & ~Tween::SequenceBit;
   SequenceStep step;
   if (TweenState* t = FindTween(element)) {
     if (t->started) {
-      Log::Error("TweenSystem: Append got a tween that has already started playing; append tweens in the "
-                 "frame you create them. Nothing was appended.");
+      Log::Error(
+          "TweenSystem: Append got a tween that has already started playing; append tweens in the "
+          "frame you create them. Nothing was appended.");
       return;
     }
     if (t->loops < 0) {
-      Log::Error("TweenSystem: a tween inside a sequence cannot loop without end; it plays once. Loop the "
-                 "sequence instead.");
+      Log::Error(
+          "TweenSystem: a tween inside a sequence cannot loop without end; it plays once. Loop the "
+          "sequence instead.");
       t->loops = 1;
     }
     t->owner = static_cast<int32_t>(s);
@@ -470,13 +475,15 @@ void TweenCore::Append(Tween sequence, Tween element) {
     }
     SequenceSlot& c = sequences_[child];
     if (c.started) {
-      Log::Error("TweenSystem: Append got a sequence that has already started playing; append sequences in "
-                 "the frame you create them. Nothing was appended.");
+      Log::Error(
+          "TweenSystem: Append got a sequence that has already started playing; append sequences in "
+          "the frame you create them. Nothing was appended.");
       return;
     }
     if (c.loops < 0) {
-      Log::Error("TweenSystem: a sequence inside a sequence cannot loop without end; it plays once. Loop the "
-                 "outer sequence instead.");
+      Log::Error(
+          "TweenSystem: a sequence inside a sequence cannot loop without end; it plays once. Loop the "
+          "outer sequence instead.");
       c.loops = 1;
     }
     c.owner = static_cast<int32_t>(s);
@@ -588,7 +595,8 @@ void TweenCore::Step(float gameDelta, float realDelta) {
             break;
           }
           t->elapsed = elapsed;
-          *static_cast<float*>(t->target) = LerpValue(t->from, t->to, static_cast<float>(elapsed) * t->invDuration);
+          *static_cast<float*>(t->target) =
+              LerpValue(t->from, t->to, static_cast<float>(elapsed) * t->invDuration);
           if (t + 1 == last || t[1].mode != mode) break;
           ++t;
           ++v;

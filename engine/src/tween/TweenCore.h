@@ -71,6 +71,7 @@ struct TweenSlot {
   ObjectId liveId;         // the node or owner to check; null when the caller vouches for the target
   float from = 0, to = 0;  // the one-float kinds; Text: characters shown and characters in all
 };
+static_assert(sizeof(TweenSlot) <= 48, "the step's record grew: keep new fields in TweenState");
 
 /// Start and end of the kinds with more than one float (vectors, rotations, colours).
 struct TweenValues {
@@ -167,7 +168,9 @@ class TweenCore {
   TweenValues& ValuesAt(uint32_t i) { return values_[i]; }
   TweenExtras& ExtrasAt(uint32_t i) { return extras_[i]; }
   Tween TweenHandle(uint32_t i) const { return Tween(i, states_[i].generation); }
-  Sequence SequenceHandle(uint32_t s) const { return Sequence(s | Tween::SequenceBit, sequences_[s].generation); }
+  Sequence SequenceHandle(uint32_t s) const {
+    return Sequence(s | Tween::SequenceBit, sequences_[s].generation);
+  }
 
   // --- handles
   bool IsActive(Tween h) const;

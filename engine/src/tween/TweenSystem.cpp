@@ -110,8 +110,8 @@ Tween TweenSystem::Float(std::function<float()> get, std::function<void(float)> 
   return core_->TweenHandle(i);
 }
 
-Tween TweenSystem::ColorTo(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration,
-                           const RefBase& owner) {
+Tween TweenSystem::ColorTo(std::function<Color()> get, std::function<void(Color)> set, Color end,
+                           float duration, const RefBase& owner) {
   if (!get || !set) {
     Log::Error("TweenSystem: ColorTo needs both a getter and a setter; no tween was made.");
     return {};

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "TweenFixture.h"
 #include "engine/core/Component.h"
@@ -21,6 +23,8 @@ void* Allocate(std::size_t size) {
   if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(size ? size : 1);
 }
+// Out of line: inlined into a delete, free() would look mismatched to the compiler.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -30,12 +34,12 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
 
 using namespace Engine;
 
@@ -64,7 +68,9 @@ TEST_F(TweenAllocation, FiveHundredTweensAndAHundredSequencesRunWithoutAllocatin
     if (i % 2 == 0)
       tweens.Float(&dial.value, 1.0f, d, Ref<Dial>(dial)).SetLoops(-1);
     else
-      tweens.Float([&dial] { return dial.angle; }, [&dial](float v) { dial.angle = v; }, 60.0f, d, Ref<Dial>(dial))
+      tweens
+          .Float([&dial] { return dial.angle; }, [&dial](float v) { dial.angle = v; }, 60.0f, d,
+                 Ref<Dial>(dial))
           .SetLoops(-1);
     // 50 endless sequences, each with a nested one: 100 sequences, 100 more tweens.
     if (i % 2 == 0) {

@@ -92,8 +92,7 @@ TEST_F(TweenCallback, ASequenceMayKillItselfFromItsOwnSteps) {
     Sequence seq;
     auto killer = [&] { seq.Kill(c.complete); };
     Tween first;
-    if (c.fromNestedStep)
-      first = tweens.CreateSequence().AppendCallback(killer);
+    if (c.fromNestedStep) first = tweens.CreateSequence().AppendCallback(killer);
     seq = tweens.CreateSequence();
     if (c.fromNestedStep)
       seq.Append(first);
@@ -114,7 +113,7 @@ TEST_F(TweenCallback, CallbacksMayKillAndMakeOtherTweens) {
   float a = 0.0f, b = 0.0f, c = 0.0f;
   Tween tb, tc;
   tweens.Float(&a, 1.0f, 0.25f).OnComplete([&] {
-    tb.Kill();                            // due later in this same step
+    tb.Kill();                          // due later in this same step
     tc = tweens.Float(&c, 1.0f, 0.5f);  // made during the step: starts with the next one
   });
   tb = tweens.Float(&b, 1.0f, 1.0f);

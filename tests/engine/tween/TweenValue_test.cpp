@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ TEST_F(TweenEase, FloatFollowsEachCurveAndLandsOnItsEndAtItsDuration) {
     SCOPED_TRACE(static_cast<int>(c.ease));
     events.clear();
     float value = 2.0f;  // the start is read from the target, not assumed
-    Tween t = tweens.Float(&value, 12.0f, 1.0f).SetEase(c.ease).OnComplete(Record("complete")).OnKill(Record("kill"));
+    Tween t =
+        tweens.Float(&value, 12.0f, 1.0f).SetEase(c.ease).OnComplete(Record("complete")).OnKill(Record("kill"));
     const float expected[] = {c.at25, c.at50, c.at75};
     for (float k : expected) {
       Frames(2);
@@ -209,8 +211,8 @@ TEST_F(TweenValue, TypedTextRevealsCharactersAndKeepsTagsWhole) {
   // Five characters: H, é (two bytes), l, l, o; the tags count for nothing and come whole.
   tweens.TypeText([&](std::string_view s) { shown.emplace_back(s); }, "<b>Hé</b>llo", 1.0f);
   for (int i = 0; i < 10; ++i) Frames(1, 0.1f);
-  EXPECT_EQ(shown, (std::vector<std::string>{"", "<b>H", "<b>Hé</b>", "<b>Hé</b>l", "<b>Hé</b>ll",
-                                             "<b>Hé</b>llo"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"", "<b>H", "<b>Hé</b>", "<b>Hé</b>l", "<b>Hé</b>ll", "<b>Hé</b>llo"}));
 }
 
 TEST_F(TweenValue, BadArgumentsAreLoggedAndMakeNothing) {
@@ -220,7 +222,10 @@ TEST_F(TweenValue, BadArgumentsAreLoggedAndMakeNothing) {
   gone->RemoveNow();
   EXPECT_FALSE(tweens.Move(gone, Vector3::One(), 1.0f).IsActive());
   EXPECT_FALSE(tweens.Float(nullptr, 1.0f, 1.0f).IsActive());
-  EXPECT_FALSE(tweens.Float({}, [](float) {}, 1.0f, 1.0f).IsActive());
+  EXPECT_FALSE(tweens
+                   .Float(
+                       {}, [](float) {}, 1.0f, 1.0f)
+                   .IsActive());
   EXPECT_EQ(log.Count(LogLevel::Error, "TweenSystem: Move needs a live node; no tween was made."), 1);
   EXPECT_EQ(log.CountAt(LogLevel::Error), 3);
   EXPECT_EQ(tweens.TweenCount(), 0);

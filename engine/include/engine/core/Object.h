@@ -3,6 +3,7 @@
 // object takes a slot in one process-wide table; a slot's generation changes when
 // its object is removed, so handles (Ref<T>) can tell a live object from a gone one.
 #include <cstdint>
+#include <vector>
 
 namespace Engine {
 
@@ -36,7 +37,21 @@ class Object {
 };
 
 namespace ObjectTable {
-bool IsAlive(ObjectId id);
+namespace detail {
+struct Slot {
+  uint32_t generation = 1;
+  Object* object = nullptr;
+};
+// Constant-initialised (an empty vector), so objects made during static
+// initialisation elsewhere still find it.
+extern std::vector<Slot> g_slots;
+}  // namespace detail
+
+/// One bounds check and one compare: handles call it on every Get().
+inline bool IsAlive(ObjectId id) {
+  return id.generation != 0 && id.index < detail::g_slots.size() &&
+         detail::g_slots[id.index].generation == id.generation;
+}
 Object* Find(ObjectId id);
 /// Live objects right now; for leak checks in tests.
 int LiveCount();

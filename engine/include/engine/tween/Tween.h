@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "engine/tween/Ease.h"
 
@@ -96,11 +97,26 @@ class Sequence : public Tween {
   Sequence& AppendCallback(std::function<void()> callback);
 
   // The Tween setters again, returning the sequence so that appends chain after them.
-  Sequence& SetId(std::string_view id) { Tween::SetId(id); return *this; }
-  Sequence& SetUpdate(TweenUpdate update) { Tween::SetUpdate(update); return *this; }
-  Sequence& SetLoops(int count) { Tween::SetLoops(count); return *this; }
-  Sequence& OnComplete(std::function<void()> callback) { Tween::OnComplete(std::move(callback)); return *this; }
-  Sequence& OnKill(std::function<void()> callback) { Tween::OnKill(std::move(callback)); return *this; }
+  Sequence& SetId(std::string_view id) {
+    Tween::SetId(id);
+    return *this;
+  }
+  Sequence& SetUpdate(TweenUpdate update) {
+    Tween::SetUpdate(update);
+    return *this;
+  }
+  Sequence& SetLoops(int count) {
+    Tween::SetLoops(count);
+    return *this;
+  }
+  Sequence& OnComplete(std::function<void()> callback) {
+    Tween::OnComplete(std::move(callback));
+    return *this;
+  }
+  Sequence& OnKill(std::function<void()> callback) {
+    Tween::OnKill(std::move(callback));
+    return *this;
+  }
 
  private:
   friend class TweenSystem;

@@ -36,9 +36,12 @@ enum class Axis : uint8_t { X, Y, Z };
 ///
 /// Cost: the pools are sized from TweenSettings up front, so creating and
 /// running tweens within that capacity never allocates, except where a
-/// std::function or an id string passed in needs memory of its own. The step over
-/// the built-in kinds (float pointer, node position, rotation, scale) is a plain
-/// switch; only the getter/setter kinds call through std::function.
+/// std::function or an id string passed in needs memory of its own. A step costs
+/// a few nanoseconds per tween: the built-in kinds (float pointer, node position,
+/// rotation, scale) are written in place, and only the getter/setter kinds call
+/// through std::function. Tweens with a node or an owner also pay one liveness
+/// look-up each per step. Destroying the system drops every tween without
+/// running callbacks.
 ///
 /// Main thread only. Callbacks run inside the step (or inside Kill with
 /// completion); from them it is safe to create, pause, play and kill any tween.

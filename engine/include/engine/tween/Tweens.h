@@ -44,7 +44,9 @@ inline Tween MoveAxis(Ref<Node> node, Axis axis, float end, float duration) {
 inline Tween MoveLocalAxis(Ref<Node> node, Axis axis, float end, float duration) {
   return System().MoveLocalAxis(node, axis, end, duration);
 }
-inline Tween Rotate(Ref<Node> node, Quaternion end, float duration) { return System().Rotate(node, end, duration); }
+inline Tween Rotate(Ref<Node> node, Quaternion end, float duration) {
+  return System().Rotate(node, end, duration);
+}
 inline Tween Rotate(Ref<Node> node, Vector3 endEuler, float duration) {
   return System().Rotate(node, endEuler, duration);
 }
