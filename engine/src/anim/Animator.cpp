@@ -22,15 +22,7 @@ constexpr unsigned kInt = Bit(Type::Int);
 constexpr unsigned kBool = Bit(Type::Bool);
 constexpr unsigned kTrigger = Bit(Type::Trigger);
 
-const char* TypeName(Type t) {
-  switch (t) {
-    case Type::Float: return "Float";
-    case Type::Int: return "Int";
-    case Type::Bool: return "Bool";
-    case Type::Trigger: return "Trigger";
-  }
-  return "?";
-}
+const char* TypeName(Type t) { return ParameterTypeName(t); }
 
 const char* Wanted(unsigned accepted) {
   if (accepted == kFloat) return "Float";

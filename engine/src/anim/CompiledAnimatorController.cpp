@@ -12,15 +12,7 @@ namespace {
 using Test = AnimatorCondition::Test;
 using Type = AnimatorParameterType;
 
-const char* TypeName(Type t) {
-  switch (t) {
-    case Type::Float: return "Float";
-    case Type::Int: return "Int";
-    case Type::Bool: return "Bool";
-    case Type::Trigger: return "Trigger";
-  }
-  return "?";
-}
+const char* TypeName(Type t) { return ParameterTypeName(t); }
 
 const char* TestName(Test t) {
   switch (t) {

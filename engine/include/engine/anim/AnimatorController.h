@@ -24,6 +24,17 @@ namespace Engine {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
+/// The type's name as set-up messages print it.
+inline const char* ParameterTypeName(AnimatorParameterType t) {
+  switch (t) {
+    case AnimatorParameterType::Float: return "Float";
+    case AnimatorParameterType::Int: return "Int";
+    case AnimatorParameterType::Bool: return "Bool";
+    case AnimatorParameterType::Trigger: return "Trigger";
+  }
+  return "?";
+}
+
 struct AnimatorParameter {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Float;
