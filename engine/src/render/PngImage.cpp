@@ -6,13 +6,13 @@
 
 namespace Engine {
 
-Color Image::PixelAt(int x, int y) const {
+Color RgbaImage::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
   const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-bool ReadPng(const std::string& path, Image& out, std::string& error) {
+bool ReadPng(const std::string& path, RgbaImage& out, std::string& error) {
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
@@ -33,7 +33,7 @@ bool ReadPng(const std::string& path, Image& out, std::string& error) {
   return true;
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string& error, bool keepAlpha) {
+bool WritePng(const std::string& path, const RgbaImage& image, std::string& error, bool keepAlpha) {
   if (image.Empty() || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4) {
     error = "the image is empty or smaller than its size says";
     return false;

@@ -444,7 +444,7 @@ TextureHandle Renderer::CreateTexture(int width, int height, const uint8_t* rgba
 }
 
 TextureHandle Renderer::LoadTexture(const std::string& path) {
-  Image image;
+  RgbaImage image;
   std::string error;
   if (!ReadPng(path, image, error)) {
     Log::Error("Renderer: " + error + "; the texture is left empty.");
@@ -656,7 +656,7 @@ bool Renderer::Screenshot(const std::string& path) {
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   // GL's first row is the bottom one; files start at the top.
-  Image image;
+  RgbaImage image;
   image.width = width;
   image.height = height;
   image.rgba.resize(raw.size());

@@ -93,26 +93,26 @@ struct RenderScreenshot : testing::Test {
   }
 
   // BRAKKA_RENDER_SHOTS=<folder> keeps the pictures there for a look.
-  Image Shoot(const char* name) {
+  RgbaImage Shoot(const char* name) {
     const char* keep = std::getenv("BRAKKA_RENDER_SHOTS");
     const std::string path = ((keep && *keep) ? std::filesystem::path(keep) : dir.Path()) / name;
     LogCapture quiet;
     EXPECT_TRUE(renderer->Screenshot(path));
-    Image image;
+    RgbaImage image;
     std::string error;
     EXPECT_TRUE(ReadPng(path, image, error)) << error;
     return image;
   }
 
   // A pixel by the engine's screen coordinates (bottom-left origin).
-  static Color At(const Image& image, Vector2 screen) {
+  static Color At(const RgbaImage& image, Vector2 screen) {
     return image.PixelAt(int(screen.x), image.height - 1 - int(screen.y));
   }
 };
 
 TEST_F(RenderScreenshot, SkyAboveFloorBelowAndALitBoxInTheMiddle) {
   world->Step(1.0f / 60);
-  const Image image = Shoot("scene.png");
+  const RgbaImage image = Shoot("scene.png");
   ASSERT_EQ(image.width, kWidth);
   ASSERT_EQ(image.height, kHeight);
 
@@ -139,7 +139,7 @@ TEST_F(RenderScreenshot, SkyAboveFloorBelowAndALitBoxInTheMiddle) {
   camera->skyTopColor = {0.1f, 0.2f, 0.6f};
   camera->skyHorizonColor = {0.9f, 0.9f, 0.9f};
   world->Step(1.0f / 60);
-  const Image second = Shoot("custom.png");
+  const RgbaImage second = Shoot("custom.png");
   const Color blue = second.PixelAt(kWidth / 2, kHeight / 2);
   EXPECT_GT(blue.b, blue.r * 2) << Describe(blue);
   EXPECT_GT(blue.b, 0.5f) << "lit: " << Describe(blue);
@@ -173,7 +173,7 @@ TEST_F(RenderScreenshot, OverlayAndWorldItemsLandWhereTheyArePut) {
   };
   world->Step(1.0f / 60);
   // Nothing queued since that frame: the screenshot shows what it drew.
-  const Image image = Shoot("overlay.png");
+  const RgbaImage image = Shoot("overlay.png");
 
   EXPECT_TRUE(Near(At(image, {5, 5}), {1, 1, 0})) << "origin at the bottom-left: " << Describe(At(image, {5, 5}));
   EXPECT_TRUE(Near(At(image, {255, 190}), {1, 0, 1})) << "filled half";
@@ -194,7 +194,7 @@ TEST_F(RenderScreenshot, OverlayAndWorldItemsLandWhereTheyArePut) {
   world->Step(1.0f / 60);
   world->Step(1.0f / 60);
   EXPECT_TRUE(renderer->Overlay().Vertices().empty());
-  const Image later = Shoot("cleared.png");
+  const RgbaImage later = Shoot("cleared.png");
   EXPECT_FALSE(Near(At(later, {5, 5}), {1, 1, 0}));
 }
 

@@ -9,7 +9,9 @@
 namespace Engine {
 
 /// 8-bit RGBA pixels, rows from the top of the picture down, as image files store them.
-struct Image {
+/// (Not named Image: that is the UI widget, and two types of one name would share
+/// one destructor symbol.)
+struct RgbaImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes
@@ -20,9 +22,9 @@ struct Image {
 };
 
 /// Reads any PNG into RGBA. False, with the reason in `error`, when it cannot.
-bool ReadPng(const std::string& path, Image& out, std::string& error);
+bool ReadPng(const std::string& path, RgbaImage& out, std::string& error);
 /// Writes an RGB PNG (the alpha is dropped: screenshots are opaque) or, with
 /// keepAlpha, an RGBA one. False, with the reason, when it cannot.
-bool WritePng(const std::string& path, const Image& image, std::string& error, bool keepAlpha = false);
+bool WritePng(const std::string& path, const RgbaImage& image, std::string& error, bool keepAlpha = false);
 
 }  // namespace Engine

@@ -1,0 +1,50 @@
+#pragma once
+// The command line of the brakka program: what to run and how.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Brakka {
+
+struct ProgramOptions {
+  /// No window, fixed 1/60 s frames on a simulated clock, silent audio.
+  bool headless = false;
+  /// Frames to run; 0 runs until the window closes (windowed) or DefaultHeadlessFrames (headless).
+  int frames = 0;
+  /// Build-list index of the first scene; 1 (the arena) while there is no menu.
+  int scene = 1;
+  /// A PNG written after the last frame (windowed only); empty for none.
+  std::string screenshot;
+  /// Window size in screen points.
+  int width = 1280;
+  int height = 720;
+  bool mute = false;
+  /// Seeds Engine::Random; the default makes runs repeat.
+  uint32_t seed = 1;
+
+  static constexpr int DefaultHeadlessFrames = 600;
+  /// The frames a run takes: `frames`, or the headless default; 0 = until closed.
+  int FramesToRun() const { return frames > 0 ? frames : (headless ? DefaultHeadlessFrames : 0); }
+};
+
+struct ParsedOptions {
+  enum class Outcome {
+    Run,   // options holds what to run
+    Help,  // --help: print UsageText() and end with 0
+    Error  // message names the flag and what it expects: print it and end with 2
+  };
+  Outcome outcome = Outcome::Run;
+  ProgramOptions options;
+  std::string message;
+};
+
+/// Reads the arguments after the program's name. Values follow their flag as the
+/// next argument or after '=' (--frames 600, --frames=600). `sceneCount` is the
+/// length of the build list, which bounds --scene.
+ParsedOptions ParseProgramOptions(std::span<const std::string_view> args, int sceneCount);
+
+/// The --help text (ends with a newline).
+std::string UsageText();
+
+}  // namespace Brakka

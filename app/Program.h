@@ -1,0 +1,24 @@
+#pragma once
+// The brakka program after its command line is read: the world, the window (or
+// none), the scenes and the frame loop.
+#include <ostream>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/core/SceneManager.h"
+
+namespace Brakka {
+
+/// Runs the game as `options` say, with `buildList` as the scenes, and returns
+/// the exit code (0, or 1 when a requested screenshot could not be written).
+///
+/// Windowed: opens the window; without a display or an OpenGL 3.3 context it
+/// logs why once and runs headless instead. Steps the world on the real clock
+/// until the window closes or the frames ran out, sleeping toward
+/// Time().targetFrameRate when a frame finished early (a vsync that really waits
+/// leaves nothing to sleep). Headless: fixed 1/60 s frames, silent audio.
+/// Either way it ends by writing the screenshot (if asked for) and the line
+/// "brakka: ran N frames, S simulated seconds" to `out`.
+int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> buildList, std::ostream& out);
+
+}  // namespace Brakka

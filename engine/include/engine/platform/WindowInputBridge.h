@@ -1,0 +1,76 @@
+#pragma once
+// Feeds the window's events to the engine: keys, mouse and touches to the input
+// system, focus and pause to the application notices, the drawable size to the
+// input system (and with it to the canvases), and the input system's cursor lock
+// back to the window.
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Module.h"
+#include "engine/input/Key.h"
+#include "engine/math/Vector2.h"
+
+namespace Engine {
+
+class InputSystem;
+class Renderer;
+class Window;
+class World;
+struct WindowEvent;
+
+/// The engine key at an SDL scancode (SDL_Scancode's value); Key::None for keys
+/// the engine does not name and for numbers outside SDL's range.
+Key KeyFromScancode(int scancode);
+
+/// A module that, at the start of every frame (before the input system, which
+/// applies what it queued in the same frame), polls the renderer's window and
+/// translates each event. Without a window it does nothing, so it can be added
+/// to any world. world.GetModule<WindowInputBridge>() adds it.
+///
+/// Translation:
+///  - KeyDown / KeyUp by scancode (auto-repeats dropped; unnamed keys dropped).
+///  - Mouse: position while the cursor is free, raw motion while it is locked;
+///    buttons (left, right, middle) and the vertical and sideways wheel. Mouse
+///    events the system made up from touches are dropped: touches arrive as
+///    touches.
+///  - Fingers: touch ids 0, 1, 2... handed out while a finger is down (the
+///    lowest free one), at most MaxFingers at once; further fingers are ignored.
+///    Touches the system made up from the mouse are dropped.
+///  - FocusLost: AppNotice::FocusLost and every key, button and finger released;
+///    FocusGained: AppNotice::FocusGained. AppBackground / AppForeground:
+///    AppNotice::Paused / Resumed.
+///  - Resized: InputSystem::SetScreenSize with the drawable's size.
+/// Locking the cursor through the input system turns on the window's relative
+/// mouse mode (which also hides the cursor); showing or hiding a free cursor is
+/// not passed on. Nothing is allocated per frame.
+class WindowInputBridge final : public Module {
+ public:
+  static constexpr int MaxFingers = 10;
+
+  explicit WindowInputBridge(World& world);
+  ~WindowInputBridge() override;
+  WindowInputBridge(const WindowInputBridge&) = delete;
+  WindowInputBridge& operator=(const WindowInputBridge&) = delete;
+
+  /// Before the input system (-200), so that its events count in the same frame.
+  int Order() const override { return -300; }
+  void PlatformEvents() override;
+
+  /// Applies one window event as described above; `drawableSize` (pixels) is the
+  /// window's size for Resized. PlatformEvents calls it for each polled event;
+  /// tests call it with events made by hand.
+  void Handle(const WindowEvent& e, Vector2 drawableSize);
+
+ private:
+  int FingerSlot(int64_t fingerId) const;
+  void AttachTo(Window* window);
+
+  World& world_;
+  InputSystem& input_;
+  Renderer& renderer_;
+  Window* attached_ = nullptr;  // the window the cursor hook and screen size were set for
+  std::array<int64_t, MaxFingers> fingers_{};
+  std::array<bool, MaxFingers> fingerDown_{};
+};
+
+}  // namespace Engine

@@ -1,0 +1,13 @@
+#pragma once
+// The game's scenes in build-list order: index 0 is the menu, the others are
+// locations. The program hands this list to the world's SceneManager.
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+
+namespace Brakka::Scenes {
+
+/// 0 "Menu" (empty until the menu lands), 1 "Arena".
+std::vector<Engine::SceneEntry> BuildList();
+
+}  // namespace Brakka::Scenes

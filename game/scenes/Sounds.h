@@ -1,0 +1,28 @@
+#pragma once
+// The game's sound effects, synthesised at start-up instead of read from files:
+// short mono clips at SampleRate Hz. Each call makes a fresh clip with the same
+// samples every time (each sound has its own fixed noise seed), so runs and
+// tests repeat. Costs a few milliseconds per clip: make them once, at scene set-up,
+// and share the clip between sources.
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+
+namespace Brakka::Sounds {
+
+inline constexpr int SampleRate = 22050;
+
+/// The player's rifle: a sharp noise burst with a low thump, gone within 0.4 s.
+std::shared_ptr<Engine::AudioClip> Gunshot();
+/// An enemy's shot: thinner, shorter and quieter, as heard from a distance.
+std::shared_ptr<Engine::AudioClip> EnemyShot();
+/// A button press: a tick of a few milliseconds.
+std::shared_ptr<Engine::AudioClip> Click();
+/// A footstep: a soft low thud.
+std::shared_ptr<Engine::AudioClip> Footstep();
+/// A bullet striking flesh or cover: a dull slap.
+std::shared_ptr<Engine::AudioClip> Hit();
+/// The trigger on an empty magazine: two small metallic clicks.
+std::shared_ptr<Engine::AudioClip> EmptyClick();
+
+}  // namespace Brakka::Sounds
