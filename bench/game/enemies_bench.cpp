@@ -1,0 +1,141 @@
+// 100 soldiers and 100 zombies patrolling on one navigation mesh around a walled
+// yard where the player hides (some look toward it, so their sight lines are
+// cast and blocked every frame). Reports the cost of a whole frame, and of its
+// three main parts measured on the same scene: the enemies' perception (every
+// enemy's view, hearing and sight tests, uncached), the crowd's update, and one
+// physics step (character controllers, hit-zone bodies). The parts are reported
+// as shares of the frame (perception_share, navigation_share, physics_share).
+// The perception share is an upper bound: in a frame the transition checks cut
+// the sight line short when neither view nor hearing holds.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/Tweens.h"
+#include "game/enemies/EnemyBehaviour.h"
+#include "game/enemies/ZombieBehaviour.h"
+#include "game/player/PlayerBehaviour.h"
+#include "game/scenes/EnemyRigs.h"
+#include "game/scenes/PlayerRig.h"
+
+using namespace Engine;
+using namespace Brakka;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Arena {
+  World world;
+  Scene& scene = world.ActiveScene();
+  std::vector<EnemyBehaviour*> soldiers;
+  std::vector<ZombieBehaviour*> zombies;
+
+  Arena() {
+    Log::SetMinimumLevel(LogLevel::Warning);
+    setenv("BRAKKA_PREFERENCES", "/dev/null", 0);
+    // A patrolling soldier holds up to five sequences (forward, strafe, and a
+    // wait made of three), a zombie three.
+    TweenSettings tweens;
+    tweens.tweenCapacity = 2000;
+    tweens.sequenceCapacity = 1200;
+    Tweens::Configure(tweens);
+    BuildTestFloor(scene, 120);
+    Wall({0, 1.5f, 3}, {6, 3, 0.5f});
+    Wall({0, 1.5f, -3}, {6, 3, 0.5f});
+    Wall({3, 1.5f, 0}, {0.5f, 3, 6});
+    Wall({-3, 1.5f, 0}, {0.5f, 3, 6});
+    for (int i = 0; i < 16; ++i)
+      Wall({-45.0f + 6.0f * static_cast<float>(i % 16), 1, (i % 2 ? 20.0f : -20.0f)}, {2, 2, 2});
+
+    PlayerRigOptions p;
+    p.withCamera = false;
+    BuildPlayerRig(scene, p);
+
+    for (int i = 0; i < 200; ++i) {
+      const float x = -50.0f + 100.0f * static_cast<float>(i % 20) / 19.0f;
+      float z = -50.0f + 100.0f * static_cast<float>(i / 20) / 9.0f;
+      if (x * x + z * z < 100) z += z < 0 ? -6.0f : 6.0f;  // not inside the player's yard
+      EnemyRigOptions o;
+      o.position = {x, 0, z};
+      o.yaw = static_cast<float>(i * 37 % 360);
+      o.waypoints = {{x, 0, z}, {x + 4, 0, z + (i % 2 ? 4.0f : -4.0f)}};
+      o.waitTime = 0.5f;
+      if (i % 2) {
+        SoldierRigOptions s;
+        static_cast<EnemyRigOptions&>(s) = o;
+        soldiers.push_back(BuildSoldierRig(scene, s).soldier);
+      } else {
+        ZombieRigOptions z;
+        static_cast<EnemyRigOptions&>(z) = o;
+        zombies.push_back(BuildZombieRig(scene, z).zombie);
+      }
+    }
+    NavMeshSettings settings;
+    settings.maxAgents = 256;
+    world.GetModule<NavMesh>().SetSettings(settings);
+    world.GetModule<NavMesh>().Build(scene);
+    world.RunFrames(30, kFrame);
+  }
+
+  void Wall(Vector3 centre, Vector3 size) {
+    Node& n = scene.CreateNode("Wall");
+    n.SetPosition(centre);
+    n.AddComponent<BoxCollider>([&](BoxCollider& b) { b.size = size; });
+  }
+
+  int Perceive() {
+    int noticed = 0;
+    for (EnemyBehaviour* e : soldiers) {
+      e->cachedFOVFrame = e->cachedRaycastFrame = -1;
+      noticed += e->IsPlayerInFieldOfView() + e->IsPlayerNoiseDetected() + e->IsPlayerNoticedByRaycast();
+    }
+    for (ZombieBehaviour* z : zombies) {
+      z->cachedFOVFrame = z->cachedRaycastFrame = -1;
+      noticed += z->IsPlayerInFieldOfView() + z->IsPlayerNoiseDetected() + z->IsPlayerNoticedByRaycast();
+    }
+    return noticed;
+  }
+};
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void EnemiesFrame(benchmark::State& state) {
+  Arena arena;
+  NavMesh& nav = arena.world.GetModule<NavMesh>();
+  PhysicsWorld& physics = arena.world.GetModule<PhysicsWorld>();
+  double frame = 0, perception = 0, navigation = 0, physicsStep = 0;
+  for (auto _ : state) {
+    auto t = std::chrono::steady_clock::now();
+    arena.world.Step(kFrame);
+    frame += Seconds(t);
+
+    state.PauseTiming();
+    t = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(arena.Perceive());
+    perception += Seconds(t);
+    t = std::chrono::steady_clock::now();
+    nav.Simulate(kFrame, kFrame);
+    navigation += Seconds(t);
+    t = std::chrono::steady_clock::now();
+    physics.PhysicsStep(arena.world.Time().fixedStep);
+    physicsStep += Seconds(t);
+    state.ResumeTiming();
+  }
+  state.counters["enemies"] = static_cast<double>(arena.soldiers.size() + arena.zombies.size());
+  state.counters["perception_share"] = perception / frame;
+  state.counters["navigation_share"] = navigation / frame;
+  state.counters["physics_share"] = physicsStep / frame;
+}
+BENCHMARK(EnemiesFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "game/enemies/EnemyWeapon.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/fx/ParticleSystem.h"
+#include "game/player/bullets/EnemyBullet.h"
+
+namespace Brakka {
+
+using Engine::Vector3;
+
+EnemyWeapon::EnemyWeapon(const EnemyWeapon& o)
+    : Base(o),
+      BulletPrefab(o.BulletPrefab),
+      BulletPosition(o.BulletPosition),
+      ShootFrequency(o.ShootFrequency),
+      FireSound(o.FireSound),
+      FireParticleSystem(o.FireParticleSystem) {}
+
+bool EnemyWeapon::Fire(Vector3 positionWhereToFire) {
+  if (!CanShoot) return false;
+  CanShoot = false;
+  DelayAction(ShootFrequency, [this] { CanShoot = true; }, false);
+
+  if (Engine::AudioSource* sound = FireSound.Get()) {
+    sound->Stop();
+    sound->Play();
+  }
+  if (Engine::ParticleSystem* flash = FireParticleSystem.Get()) {
+    flash->Stop();
+    flash->Play();
+  }
+
+  Engine::Node* muzzle = BulletPosition.Get();
+  const Engine::Node* prefab = BulletPrefab.Get();
+  if (muzzle && prefab) {
+    muzzle->LookAt(positionWhereToFire, Vector3::Up());
+    Engine::Node& copy = GetNode().GetScene().Spawn(*prefab, muzzle->Position(), muzzle->Rotation());
+    if (EnemyBullet* bullet = copy.GetComponent<EnemyBullet>()) bullet->MasterOfBullet = &GetNode();
+  }
+  return true;
+}
+
+void EnemyWeapon::VisitFields(Engine::FieldVisitor& v) {
+  v("BulletPrefab", BulletPrefab);
+  v("BulletPosition", BulletPosition);
+  v("ShootFrequency", ShootFrequency);
+  v("FireSound", FireSound);
+  v("FireParticleSystem", FireParticleSystem);
+}
+
+void EnemyWeapon::Validate() {
+  if (ShootFrequency < 0) ShootFrequency = 0;
+}
+
+}  // namespace Brakka

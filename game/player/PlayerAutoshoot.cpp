@@ -1,0 +1,26 @@
+#include "game/player/PlayerAutoshoot.h"
+
+#include "engine/core/Node.h"
+#include "game/enemies/EnemyBehaviour.h"
+#include "game/framework/Events.h"
+#include "game/gamestate/SaveLoad.h"
+#include "game/player/PlayerBehaviour.h"
+
+namespace Brakka {
+
+void PlayerAutoshoot::OnCreate() {
+  player = GetNode().GetComponent<PlayerBehaviour>();
+  if (useSavedData) isEnabled = SaveLoad::IsAutoShoot();
+}
+
+void PlayerAutoshoot::OnFrame() {
+  if (!isEnabled) return;
+  const PlayerBehaviour* p = player.Get();
+  if (!p) return;
+  Engine::Node* hit = p->FireHitObject.Get();
+  if (!hit) return;
+  const EnemyBehaviour* soldier = hit->Root()->GetComponent<EnemyBehaviour>();
+  if (soldier && soldier->IsAlive()) Vessik::Core::Events::FireRequested.Call();
+}
+
+}  // namespace Brakka

@@ -1,0 +1,29 @@
+#pragma once
+// The soldier's and the zombie's animator controllers (scene data).
+//  - Soldier: floats "Forward" and "Strafe", trigger "Die". "Idle" / "Run" loops
+//    on Forward, "StrafeLeft" / "StrafeRight" loops on Strafe, "Die" from any
+//    state on the trigger, final.
+//  - Zombie: bools "Walk", "Run", "Attack", trigger "Death". "Idle", "Walk",
+//    "Run" and "Attack" loops; the attack clip calls OnAttack at its blow, once
+//    per loop; "Death" from any state on the trigger, final.
+#include <memory>
+
+namespace Engine {
+struct AnimatorController;
+}
+
+namespace Brakka {
+
+/// Clip lengths in seconds.
+struct ZombieAnimatorTiming {
+  float attack = 1.2f;
+  /// Seconds into the attack clip at which the blow lands (OnAttack).
+  float blow = 0.6f;
+  float death = 2.0f;
+};
+
+std::shared_ptr<const Engine::AnimatorController> BuildSoldierAnimatorController();
+std::shared_ptr<const Engine::AnimatorController> BuildZombieAnimatorController(
+    const ZombieAnimatorTiming& timing = {});
+
+}  // namespace Brakka

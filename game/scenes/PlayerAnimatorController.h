@@ -1,0 +1,34 @@
+#pragma once
+// The player's animator controller (scene data). Two layers:
+//  - base (with the inverse-kinematics pass): "Locomotion" and "Crouch" loops; on
+//    leaving the ground "JumpStart" (calls StartJumping) -> "InAir"; on touching
+//    ground "Land" (calls LandSound, then FinishedJumping at its end); "Died" from
+//    any state on the death trigger, final.
+//  - upper body: "Armed" / "Unarmed" holds; "ChangeWeapon" (StartChangingWeapon at
+//    its start, UnequipEvent half-way, FinishChangingWeapon at its end) and
+//    "Reload" (FinishedReloading at its end). A change or a reload starts only
+//    from a hold, so one clip never cuts another short and every clip's events fire.
+// Clip timings are in PlayerAnimatorTiming; the parameter names are the player's.
+#include <memory>
+
+#include "game/player/PlayerSettings.h"
+
+namespace Engine {
+struct AnimatorController;
+}
+
+namespace Brakka {
+
+/// Clip lengths in seconds.
+struct PlayerAnimatorTiming {
+  float jumpStart = 0.3f;
+  float land = 0.3f;
+  float changeWeapon = 0.5f;
+  float reload = 1.5f;
+  float death = 1.5f;
+};
+
+std::shared_ptr<const Engine::AnimatorController> BuildPlayerAnimatorController(
+    const PlayerAnimationParameters& names = {}, const PlayerAnimatorTiming& timing = {});
+
+}  // namespace Brakka

@@ -1,0 +1,169 @@
+#include "game/scenes/PlayerRig.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "game/camera/TPSCamera.h"
+#include "game/camera/TPSCameraRig.h"
+#include "game/gamestate/Layers.h"
+#include "game/player/PlayerBehaviour.h"
+#include "game/player/WeaponPickUp.h"
+#include "game/player/WeaponPickUpAdditional.h"
+#include "game/player/bullets/PlayerBullet.h"
+#include "game/player/weapon/PlayerWeapon.h"
+
+namespace Brakka {
+
+using Engine::Node;
+using Engine::Vector3;
+
+namespace {
+
+// Where a carried weapon sits under the right hand.
+constexpr Vector3 kWeaponInHand{0, 0, 0.1f};
+
+std::shared_ptr<const Engine::AudioClip> Beep(const char* name, float seconds, float hz) {
+  constexpr int rate = 8000;
+  std::vector<float> samples(static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = 0.2f * std::sin(2 * Engine::Pi * hz * static_cast<float>(i) / rate);
+  return Engine::AudioClip::FromSamples(name, samples, rate);
+}
+
+Node& BulletTemplate(Engine::Scene& scene) {
+  Node& bullet = scene.CreateNode("PlayerBullet");
+  bullet.SetActive(false);
+  bullet.AddComponent<PlayerBullet>([](PlayerBullet& b) {
+    b.hitLayers = Engine::Layers::DefaultQueryMask() & ~Engine::LayerMask::Of(Engine::Layers::Player);
+  });
+  return bullet;
+}
+
+// A weapon node with its markers; `carried` decides whether its pick-up trigger starts on.
+PlayerWeapon& BuildWeapon(Engine::Scene& scene, Node* parent, Node& hand, Node& bulletTemplate,
+                          const PlayerRigWeapon& spec, bool carried) {
+  Node& gun = scene.CreateNode(spec.tag, parent);
+  gun.tag = spec.tag;
+  if (carried) gun.SetLocalPosition(kWeaponInHand);
+  Node& muzzle = scene.CreateNode("Muzzle", &gun);
+  muzzle.SetLocalPosition({0, 0.05f, 0.6f});
+  Node& grip = scene.CreateNode("LeftHandGrip", &gun);
+  grip.SetLocalPosition({0, -0.05f, 0.35f});
+  Node& scopeCamera = scene.CreateNode("ScopeCamera", &gun);
+  scopeCamera.SetLocalPosition({0.35f, 0.05f, -1.1f});
+
+  Engine::BoxCollider& trigger = gun.AddComponent<Engine::BoxCollider>([&](Engine::BoxCollider& c) {
+    c.size = {0.1f, 0.2f, 0.8f};
+    c.isTrigger = true;
+  });
+  // Setting it inside the configure lambda would run the collider's hooks before it is attached.
+  trigger.SetEnabled(!carried);
+  PlayerWeapon& weapon = gun.AddComponent<PlayerWeapon>([&](PlayerWeapon& w) {
+    w.BulletPrefab = &bulletTemplate;
+    w.BulletPosition = &muzzle;
+    w.LeftHandIk = &grip;
+    w.MagCapacity = spec.magCapacity;
+    w.BulletsInMag = spec.bulletsInMag;
+    w.BulletsAmount = spec.bulletsAmount;
+    w.ShootFrequency = spec.shootFrequency;
+    w.ScopeSettings.IsAimingAvailable = spec.isAimingAvailable;
+    w.ScopeSettings.IsFPS = false;  // over-the-shoulder aiming: the camera alone zooms
+    w.ScopeSettings.CameraPosition = &scopeCamera;
+  });
+  gun.AddComponent<WeaponPickUp>([&](WeaponPickUp& p) {
+    p.parentBone = &hand;
+    p.localPosition = kWeaponInHand;
+  });
+  return weapon;
+}
+
+}  // namespace
+
+PlayerRig BuildPlayerRig(Engine::Scene& scene, const PlayerRigOptions& options) {
+  PlayerRig rig;
+  Node& node = scene.CreateNode("Player");
+  rig.node = &node;
+  node.layer = Engine::Layers::NameToLayer(Layers::Player);
+  node.tag = "Player";
+  node.SetPosition(options.position);
+  node.SetEulerAngles({0, options.yaw, 0});
+
+  rig.controller = &node.AddComponent<Engine::CharacterController>([](Engine::CharacterController& c) {
+    c.height = 2;
+    c.radius = 0.4f;
+    c.center = {0, 1, 0};
+  });
+  rig.animator = &node.AddComponent<Engine::Animator>([&](Engine::Animator& a) {
+    a.controller = BuildPlayerAnimatorController({}, options.timing);
+    a.leftHandBone = "LeftHand";
+  });
+  rig.audio = &node.AddComponent<Engine::AudioSource>();
+
+  Node& hips = scene.CreateNode("Hips", &node);
+  hips.SetLocalPosition({0, 1, 0});
+  rig.spine = &scene.CreateNode("Spine", &hips);
+  rig.spine->SetLocalPosition({0, 0.3f, 0});
+  rig.rightHand = &scene.CreateNode("RightHand", rig.spine);
+  rig.rightHand->SetLocalPosition({0.25f, 0.1f, 0.35f});
+  rig.leftHand = &scene.CreateNode("LeftHand", rig.spine);
+  rig.leftHand->SetLocalPosition({-0.25f, 0.1f, 0.35f});
+
+  rig.bulletTemplate = &BulletTemplate(scene);
+  for (const PlayerRigWeapon& w : options.weapons)
+    rig.weapons.push_back(&BuildWeapon(scene, rig.rightHand, *rig.rightHand, *rig.bulletTemplate, w, true));
+
+  if (options.withCamera) {
+    rig.camera = &BuildTPSCameraRig(scene, node);
+    rig.lookAt = &scene.CreateNode("LookAt", rig.camera->cameraTransform.Get());
+    rig.lookAt->SetLocalPosition({0, 0, 20});
+  } else {
+    rig.lookAt = &scene.CreateNode("LookAt", &node);
+    rig.lookAt->SetLocalPosition({0, 1.5f, 20});
+  }
+
+  rig.player = &node.AddComponent<PlayerBehaviour>([&](PlayerBehaviour& p) {
+    p.IkSettings.LookAt = rig.lookAt;
+    p.IkSettings.Spine = rig.spine;
+    p.sounds.AudioSource = rig.audio;
+    p.sounds.JumpSound = Beep("Jump", 0.1f, 440);
+    p.sounds.LandSound = Beep("Land", 0.1f, 220);
+    p.sounds.ZoomInSound = Beep("ZoomIn", 0.05f, 880);
+    p.sounds.ZoomOutSound = Beep("ZoomOut", 0.05f, 660);
+    p.sounds.ChangeWeaponSound = Beep("ChangeWeapon", 0.1f, 330);
+    p.sounds.HitSound = Beep("Hit", 0.1f, 110);
+    for (size_t i = 0; i < rig.weapons.size() && i < PlayerBehaviour::MaxWeaponCount; ++i)
+      p.weaponSettings.AllWeapons[i] = rig.weapons[i];
+    if (options.startWeapon >= 0 && options.startWeapon < static_cast<int>(rig.weapons.size()))
+      p.weaponSettings.CurrentWeapon = rig.weapons[static_cast<size_t>(options.startWeapon)];
+    if (options.configure) options.configure(p);
+  });
+  return rig;
+}
+
+PlayerWeapon& BuildGroundWeapon(Engine::Scene& scene, const PlayerRig& rig, const PlayerRigWeapon& weapon,
+                                Vector3 position) {
+  PlayerWeapon& w = BuildWeapon(scene, nullptr, *rig.rightHand, *rig.bulletTemplate, weapon, false);
+  Node& gun = w.GetNode();
+  gun.SetPosition(position);
+  gun.SetLocalScale({WeaponPickUpAdditional::GroundScale, WeaponPickUpAdditional::GroundScale,
+                     WeaponPickUpAdditional::GroundScale});
+  gun.AddComponent<WeaponPickUpAdditional>();
+  return w;
+}
+
+Node& BuildTestFloor(Engine::Scene& scene, float size, float height) {
+  Node& floor = scene.CreateNode("Floor");
+  floor.SetPosition({0, height - 0.5f, 0});
+  floor.AddComponent<Engine::BoxCollider>([&](Engine::BoxCollider& c) { c.size = {size, 1, size}; });
+  return floor;
+}
+
+}  // namespace Brakka
