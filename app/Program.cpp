@@ -15,7 +15,10 @@
 #include "engine/platform/WindowInputBridge.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIRenderer.h"
+#include "engine/input/ScriptedInput.h"
 #include "game/framework/AutoLoader.h"
+#include "game/scenes/Autopilot.h"
+#include "game/scenes/MatchReport.h"
 
 namespace Brakka {
 
@@ -102,7 +105,13 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
   const int frames = options.FramesToRun();
   if (headless) {
     const int count = frames > 0 ? frames : ProgramOptions::DefaultHeadlessFrames;
+    // Nobody holds the controls headless: the autopilot plays the match.
+    Engine::ScriptedInput autopilot;
+    Scenes::ScriptAutopilot(autopilot, count);
+    Engine::InputSystem& input = world.GetModule<Engine::InputSystem>();
+    input.SetSource(&autopilot);
     world.RunFrames(count, kHeadlessFrame);
+    input.SetSource(nullptr);
     ran = count;
   } else {
     ran = RunWindowed(world, *renderer.GetWindow(), frames);
@@ -120,7 +129,13 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
 
   char line[128];
   std::snprintf(line, sizeof line, "brakka: ran %d frames, %.2f simulated seconds", ran, world.Time().gameTime);
-  out << line << '\n' << std::flush;
+  out << line << '\n';
+  if (auto reports = world.ActiveScene().FindComponents<MatchReport>(); !reports.empty()) {
+    char hash[64];
+    std::snprintf(hash, sizeof hash, "match state %016llx", static_cast<unsigned long long>(reports[0]->StateHash()));
+    out << reports[0]->Summary() << '\n' << hash << '\n';
+  }
+  out << std::flush;
   return code;
 }
 

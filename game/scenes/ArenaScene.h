@@ -5,8 +5,11 @@ class Scene;
 
 namespace Brakka::Scenes {
 
-/// A placeholder location: a 100 x 100 m floor, a few crates, the sun, the main
-/// camera looking at the crates from behind and above, and a "Brakka" HUD label.
+/// The first location: a walled yard of 60 x 60 m with ramps and crates (some of
+/// them pushable), the player with its camera and a rifle and pistol in hand, two
+/// more weapons on the ground, soldiers patrolling their waypoints, zombies, the
+/// game-state controller, desktop input, and a small readout of health and
+/// ammunition.
 void BuildArena(Engine::Scene& scene);
 
 }  // namespace Brakka::Scenes

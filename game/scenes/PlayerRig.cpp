@@ -121,7 +121,7 @@ PlayerRig BuildPlayerRig(Engine::Scene& scene, const PlayerRigOptions& options) 
     rig.weapons.push_back(&BuildWeapon(scene, rig.rightHand, *rig.rightHand, *rig.bulletTemplate, w, true));
 
   if (options.withCamera) {
-    rig.camera = &BuildTPSCameraRig(scene, node);
+    rig.camera = &BuildTPSCameraRig(scene, node, options.cameraLayout);
     rig.lookAt = &scene.CreateNode("LookAt", rig.camera->cameraTransform.Get());
     rig.lookAt->SetLocalPosition({0, 0, 20});
   } else {

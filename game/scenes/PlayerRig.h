@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "game/camera/TPSCameraRig.h"
 #include "game/scenes/PlayerAnimatorController.h"
 
 namespace Engine {
@@ -50,6 +51,8 @@ struct PlayerRigOptions {
   /// Builds the third-person camera rig (its "Camera" node is the main camera and
   /// carries the LookAt point). Without it LookAt hangs in front of the player.
   bool withCamera = true;
+  /// Where the camera rig puts its pivot and camera.
+  TPSCameraRigLayout cameraLayout;
   PlayerAnimatorTiming timing;
   /// Sets the player's fields before it is created, as AddComponent's lambda does.
   std::function<void(PlayerBehaviour&)> configure;

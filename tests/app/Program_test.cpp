@@ -16,8 +16,10 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PngImage.h"
-#include "engine/render/TestDisplay.h"
+#include "support/TestDisplay.h"
 #include "engine/ui/Text.h"
+#include "game/enemies/EnemyBehaviour.h"
+#include "game/enemies/ZombieBehaviour.h"
 #include "game/scenes/BuildList.h"
 #include "support/TempDir.h"
 
@@ -68,7 +70,8 @@ TEST(ProgramRun, HeadlessRunsFixedFramesAndSaysSo) {
   LogCapture log;
   const RunResult r = RunWith(o);
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, "brakka: ran 90 frames, 1.50 simulated seconds\n");
+  EXPECT_EQ(r.out.rfind("brakka: ran 90 frames, 1.50 simulated seconds\nmatch: ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nmatch state "), std::string::npos) << r.out;
   EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
   EXPECT_EQ(log.CountContaining(LogLevel::Info, "audio is silent"), 1) << "headless runs make no sound";
 }
@@ -107,7 +110,7 @@ TEST(ProgramRun, WithoutADisplayItFallsBackToHeadless) {
   o.screenshot = (dir.Path() / "shot.png").string();
   LogCapture log;
   const RunResult r = RunWith(o);
-  EXPECT_EQ(r.out, "brakka: ran 3 frames, 0.05 simulated seconds\n");
+  EXPECT_EQ(r.out.rfind("brakka: ran 3 frames, 0.05 simulated seconds\n", 0), 0u) << r.out;
   EXPECT_EQ(log.CountContaining(LogLevel::Info, "no window (no display"), 1);
   EXPECT_EQ(log.CountContaining(LogLevel::Info, "running headless"), 1);
   EXPECT_EQ(r.code, 1) << "the screenshot asked for could not be made";
@@ -136,17 +139,32 @@ TEST(ProgramRun, WindowedRunEndsWithAScreenshotOfTheScene) {
   ASSERT_TRUE(ReadPng(o.screenshot, image, error)) << error;
   EXPECT_EQ(image.width, 320);
   EXPECT_EQ(image.height, 200);
-  // The HUD title is white text in the top-left corner.
-  int white = 0;
-  for (int y = 0; y < 60; ++y)
-    for (int x = 0; x < 160; ++x) {
+  // The arena as a player sees it: sky across the top, the yard's floor across the
+  // bottom, and the white health readout in the bottom-left corner.
+  int sky = 0, floor = 0, white = 0, sampled = 0;
+  for (int x = 0; x < 320; x += 8) {
+    for (int y = 0; y < 40; y += 4) {
+      const Color c = image.PixelAt(x, y);
+      sky += c.b > c.r + 0.1f && c.b > c.g;
+    }
+    for (int y = 170; y < 200; y += 4) {
+      if (x > 100 && x < 220) continue;  // the player stands in the middle
+      const Color c = image.PixelAt(x, y);
+      floor += c.g > c.b && c.g > c.r;
+      ++sampled;
+    }
+  }
+  EXPECT_GT(sky, 40 * 10 * 9 / 10) << "sky at the top";
+  EXPECT_GT(floor, sampled * 8 / 10) << "floor at the bottom";
+  for (int y = 160; y < 200; ++y)
+    for (int x = 0; x < 120; ++x) {
       const Color c = image.PixelAt(x, y);
       white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
     }
-  EXPECT_GT(white, 50);
+  EXPECT_GT(white, 20) << "the health readout";
 }
 
-TEST(ProgramScenes, TheArenaHasItsCameraCratesAndTitle) {
+TEST(ProgramScenes, TheArenaHasThePlayerBehindItsCameraAndEnemiesAround) {
   const std::vector<SceneEntry> list = Scenes::BuildList();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].name, "Menu");
@@ -156,21 +174,32 @@ TEST(ProgramScenes, TheArenaHasItsCameraCratesAndTitle) {
   LogCapture log;
   world.Scenes().SetBuildList(list);
   world.Scenes().LoadScene(1);
-  world.Step(1.0f / 60);
-  EXPECT_EQ(log.CountAt(LogLevel::Error) + log.CountAt(LogLevel::Warning), 0);
+  world.RunFrames(5);
+  EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
   Camera* camera = Camera::Main();
   ASSERT_NE(camera, nullptr);
-  EXPECT_EQ(camera->GetNode().tag, "MainCamera");
-  const Node* crate = world.Find("Crate A");
-  ASSERT_NE(crate, nullptr);
-  const Vector3 seen = camera->WorldToViewportPoint(crate->Position());
-  EXPECT_GT(seen.z, 0) << "in front of the camera";
-  EXPECT_NEAR(seen.x, 0.5f, 0.1f);
-  EXPECT_NEAR(seen.y, 0.5f, 0.25f);
-  const Node* title = world.Find("Title");
-  ASSERT_NE(title, nullptr);
-  ASSERT_NE(title->GetComponent<Text>(), nullptr);
-  EXPECT_EQ(title->GetComponent<Text>()->text, "Brakka");
+  const Node* player = world.FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  const Vector3 seen = camera->WorldToViewportPoint(player->Position() + Vector3(0, 1, 0));
+  EXPECT_GT(seen.z, 0) << "the player stands in front of the camera";
+  EXPECT_NEAR(seen.x, 0.5f, 0.2f);
+  EXPECT_GE(world.ActiveScene().FindComponents<EnemyBehaviour>().size(), 3u);
+  EXPECT_GE(world.ActiveScene().FindComponents<ZombieBehaviour>().size(), 2u);
+  const Node* readout = world.Find("Readout");
+  ASSERT_NE(readout, nullptr);
+  EXPECT_EQ(readout->GetComponent<Text>()->text, "HP 100    30 / 90");
+}
+
+TEST(ProgramRun, AHeadlessMatchWithTheAutopilotRepeatsExactly) {
+  ProgramOptions o;
+  o.headless = true;
+  o.frames = 400;
+  LogCapture quiet;
+  const RunResult first = RunWith(o);
+  const RunResult second = RunWith(o);
+  ASSERT_NE(first.out.find("match state "), std::string::npos) << first.out;
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_NE(first.out.find("shots"), std::string::npos);
 }
 
 }  // namespace

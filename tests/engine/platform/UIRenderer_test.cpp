@@ -19,7 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PngImage.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TestDisplay.h"
+#include "support/TestDisplay.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

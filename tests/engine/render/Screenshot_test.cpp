@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "TestDisplay.h"
+#include "support/TestDisplay.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "TestDisplay.h"
+#include "support/TestDisplay.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 

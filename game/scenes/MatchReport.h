@@ -1,0 +1,40 @@
+#pragma once
+// Counts what happened in a match from the catalogue events, for the headless
+// program's summary and for determinism checks (a hash of the match's state).
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+namespace Brakka {
+
+class EnemyBehaviour;
+class ZombieBehaviour;
+
+class MatchReport : public Engine::Behaviour {
+ public:
+  int shots = 0;
+  int soldiersKilled = 0;
+  int zombiesKilled = 0;
+  int hitsTaken = 0;
+  bool playerDied = false;
+
+  /// One line: shots, kills, the player's health and ammunition.
+  std::string Summary() const;
+  /// A hash of the match's state: counters, the player's and every enemy's
+  /// position (to the centimetre) and health. Two runs with the same input and
+  /// seed give the same value.
+  uint64_t StateHash() const;
+
+  void OnPlayerFire() { ++shots; }
+  void OnEnemyKilled(EnemyBehaviour*) { ++soldiersKilled; }
+  void OnZombieKilled(ZombieBehaviour*) { ++zombiesKilled; }
+  void OnPlayerChangedHP() { ++hitsTaken; }
+  void OnPlayerDied() { playerDied = true; }
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+};
+
+}  // namespace Brakka
