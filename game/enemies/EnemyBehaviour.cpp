@@ -32,7 +32,7 @@ constexpr const char* kTimeBeforeShotMessage =
     "TimeBeforeShot has to be more or equal 0 and less than EnemyWeapon.shootFrequency. It is a delay that used to "
     "stop Enemy from tracking player before shoot.";
 
-// A soldier that was never started (or whose player is gone) perceives nothing.
+// The per-frame caches are keyed by the clock's frame count.
 int64_t FrameNumber() { return static_cast<int64_t>(Engine::Time().frameCount); }
 }  // namespace
 

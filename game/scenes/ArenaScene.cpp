@@ -16,6 +16,7 @@
 #include "game/scenes/ArenaReadout.h"
 #include "game/scenes/EnemyRigs.h"
 #include "game/scenes/MatchReport.h"
+#include "game/player/PlayerAutoshoot.h"
 #include "game/player/weapon/PlayerWeapon.h"
 #include "game/scenes/PlayerRig.h"
 
@@ -145,6 +146,7 @@ void BuildArena(Scene& scene) {
   if (auto* camera = scene.FindIncludingInactive("Camera"))
     if (auto* c = camera->GetComponent<Camera>()) c->background = CameraBackground::SkyGradient;
   Figure(scene, *rig.node, 1.9f, {0.2f, 0.35f, 0.7f});
+  rig.node->AddComponent<PlayerAutoshoot>();  // on when the player chose it in the settings
   for (PlayerWeapon* w : rig.weapons) Gun(scene, w->GetNode(), {0.15f, 0.15f, 0.16f});
   PlayerWeapon& shotgun = BuildGroundWeapon(scene, rig, {"Shotgun", 8, 8, 24, 0.6f}, {-4, 0.3f, -8});
   Gun(scene, shotgun.GetNode(), {0.35f, 0.2f, 0.1f});

@@ -91,9 +91,6 @@ void BuildBody(Engine::Scene& scene, const char* name, const EnemyRigOptions& o,
     i.color = Engine::Color::Red();
   });
 
-  rig.item = &Child(node, "DropItem", {0, 1, 0.3f});
-  rig.item->SetActive(false);
-
   for (size_t i = 0; i < o.waypoints.size(); ++i) {
     Node& w = scene.CreateNode(std::string(name) + " Waypoint " + std::to_string(i));
     w.SetPosition(o.waypoints[i]);
@@ -123,6 +120,9 @@ SoldierRig BuildSoldierRig(Engine::Scene& scene, const SoldierRigOptions& o) {
   SoldierRig rig;
   BuildBody(scene, "Soldier", o, rig, BuildSoldierAnimatorController());
   Node& node = *rig.node;
+
+  rig.item = &Child(node, "DropItem", {0, 1, 0.3f});
+  rig.item->SetActive(false);
 
   rig.spine = &Child(node, "Spine", {0, 1.2f, 0});
   Node& gun = Child(*rig.spine, "Gun", {0.2f, 0.1f, 0.3f});

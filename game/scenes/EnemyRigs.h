@@ -4,9 +4,9 @@
 // CharacterController, an Animator (EnemyAnimatorControllers), a NavAgent that
 // does not turn the node (the enemy turns itself), the enemy behaviour and its
 // health bar; children: the eye, a head and a body hit zone (layer
-// "EnemyDamagable", kinematic bodies for the ragdoll), a blood effect, the
-// health-bar holder with its fill image, an inactive item released at death, and
-// for the soldier a spine bone carrying the gun with its muzzle. Waypoints are
+// "EnemyDamagable", kinematic bodies for the ragdoll), a blood effect and the
+// health-bar holder with its fill image; for the soldier also an inactive item
+// released at death and a spine bone carrying the gun with its muzzle. Waypoints are
 // root nodes of their own. The navigation mesh ignores all of it (no static
 // colliders). Used by the location scenes, the tests and the benchmarks.
 #include <functional>
@@ -64,6 +64,7 @@ struct EnemyRigParts {
   Engine::Node* blood = nullptr;
   Engine::Node* healthBarHolder = nullptr;
   Engine::Image* healthBarFill = nullptr;
+  /// The soldier's item released at death (none for the zombie).
   Engine::Node* item = nullptr;
   std::vector<Engine::Node*> waypoints;
 };

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Behaviour.h"
@@ -126,7 +127,31 @@ void World::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
   deadNodes_.clear();
 }
 
+namespace {
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+template <class Call>
+void World::RunStage(Call call) {
+  const std::vector<Module*>& modules = StageModules();
+  if (profile_.modules.size() != modules.size()) {
+    profile_.modules.resize(modules.size());
+    for (size_t i = 0; i < modules.size(); ++i) profile_.modules[i] = {modules[i], 0};
+  }
+  for (size_t i = 0; i < modules.size(); ++i) {
+    const double start = Now();
+    call(modules[i]);
+    // A module added by this very stage joins the profile from the next frame.
+    if (i < profile_.modules.size() && profile_.modules[i].first == modules[i])
+      profile_.modules[i].second += Now() - start;
+  }
+}
+
 void World::Step(float realDelta) {
+  const double frameStart = Now();
+  for (auto& entry : profile_.modules) entry.second = 0;
   inFrame_ = true;
   realDelta = std::clamp(realDelta, 0.0f, clock_.maxFrameDelta);
   clock_.frameCount++;
@@ -136,7 +161,11 @@ void World::Step(float realDelta) {
   clock_.gameTime += clock_.gameDelta;
 
   // 1. Platform events.
-  for (Module* m : StageModules()) m->PlatformEvents();
+  double mark = Now();
+  RunStage([](Module* m) { m->PlatformEvents(); });
+  double t = Now();
+  profile_.platform = t - mark;
+  mark = t;
 
   // 2. Physics steps due. Inside them gameDelta reads as the step.
   physicsAccumulator_ += clock_.gameDelta;
@@ -154,11 +183,15 @@ void World::Step(float realDelta) {
       Behaviour* b = behaviours_[i];
       if (b && b->live_ && b->started_) b->OnPhysicsStep();
     }
-    for (Module* m : StageModules()) m->PhysicsStep(clock_.fixedStep);
+    RunStage([this](Module* m) { m->PhysicsStep(clock_.fixedStep); });
     routines_->Resume(WaitKind::NextPhysicsStep, clock_);
     clock_.inPhysicsStep = false;
     clock_.gameDelta = frameGameDelta;
   }
+
+  t = Now();
+  profile_.physics = t - mark;
+  mark = t;
 
   // 3. OnStart for new behaviours, then OnFrame, in creation order.
   const size_t n = behaviours_.size();
@@ -177,8 +210,15 @@ void World::Step(float realDelta) {
   // 4. Routines waiting for seconds or the next frame.
   routines_->Resume(WaitKind::GameSeconds, clock_);
 
+  t = Now();
+  profile_.gameplay = t - mark;
+  mark = t;
+
   // 5. Navigation, animators, particles.
-  for (Module* m : StageModules()) m->Simulate(clock_.gameDelta, clock_.realDelta);
+  RunStage([this](Module* m) { m->Simulate(clock_.gameDelta, clock_.realDelta); });
+  t = Now();
+  profile_.simulate = t - mark;
+  mark = t;
 
   // 6. OnAfterFrame.
   for (size_t i = 0, m = behaviours_.size(); i < m; ++i) {
@@ -186,11 +226,21 @@ void World::Step(float realDelta) {
     if (b && b->live_ && b->started_) b->OnAfterFrame();
   }
 
+  t = Now();
+  profile_.gameplay += t - mark;
+  mark = t;
+
   // 7. Tweens.
-  for (Module* m : StageModules()) m->LateSimulate(clock_.gameDelta, clock_.realDelta);
+  RunStage([this](Module* m) { m->LateSimulate(clock_.gameDelta, clock_.realDelta); });
+  t = Now();
+  profile_.tweens = t - mark;
+  mark = t;
 
   // 8. Render.
-  for (Module* m : StageModules()) m->Render();
+  RunStage([](Module* m) { m->Render(); });
+  t = Now();
+  profile_.render = t - mark;
+  mark = t;
 
   // 9. End-of-frame routines.
   routines_->Resume(WaitKind::EndOfFrame, clock_);
@@ -199,6 +249,9 @@ void World::Step(float realDelta) {
   ProcessRemovals();
   inFrame_ = false;
   scenes_->EndOfFrame();
+  t = Now();
+  profile_.endOfFrame = t - mark;
+  profile_.total = t - frameStart;
 }
 
 void World::RunFrames(int frames, float realDelta) {

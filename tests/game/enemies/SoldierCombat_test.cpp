@@ -69,6 +69,8 @@ TEST_F(SoldierCombat, AttackAimsFollowsThenHoldsAndFires) {
   ASSERT_EQ(CountNodes(scene, "EnemyBullet(Clone)"), 1) << "the first shot leaves at once";
   EXPECT_NEAR(Vector3::Distance(attack->lastShootPoint, Vector3(0, 1.5f, 5)), 0, 0.05f);
   EXPECT_EQ(s.soldier->spineIKLookAt, attack->lastShootPoint);
+  const Vector3 toPoint = (attack->lastShootPoint - s.spine->Position()).Normalized();
+  EXPECT_GT(Vector3::Dot(s.spine->Forward(), toPoint), 0.999f) << "the spine aims after the frame";
 
   Seconds(0.2f);
   EXPECT_TRUE(attack->canLookAtPlayer);
@@ -353,5 +355,52 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidateCase{"MaxTooSmall", 0.1f, 35, 40, 40, true, 0.1f, 35, 40, 40.1f, {kMax}},
                       ValidateCase{"AllAtOnce", -1, 50, 45, 10, true, 0, 45, 45.1f, 45.2f, {kTbs, kOrder, kMax}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Waves spawn soldiers from an inactive template: the copy's references point
+// into the copy, and it runs a state machine of its own.
+TEST_F(SoldierCombat, ASpawnedTemplateSoldierIsWholeAndIndependent) {
+  AddPlayer({0, 0, 5});
+  SoldierRig t = AddSoldier({0, 0, -40});
+  t.node->SetActive(false);
+  Start();
+  Node& copy = scene.Spawn(*t.node, Vector3{0, 0, 0}, Quaternion::Identity());
+  auto* e = copy.GetComponent<EnemyBehaviour>();
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->VisionSettings.VisionPosition->IsChildOf(copy));
+  EXPECT_TRUE(e->WeaponSettings.Weapon->GetNode().IsChildOf(copy));
+  EXPECT_TRUE(e->DeathSettings.Items[0]->IsChildOf(copy));
+  EXPECT_TRUE(e->BloodEffect->GetNode().IsChildOf(copy));
+  Frames(2);
+  EXPECT_STREQ(e->CurrentStateName(), "Attack");
+  EXPECT_STREQ(t.soldier->CurrentStateName(), "None") << "the template never runs";
+  EXPECT_EQ(e->navmeshAgent.Get(), copy.GetComponent<NavAgent>());
+}
+
+}  // namespace
+
+namespace {
+
+// Gravity pulls an airborne soldier down by (g - v) * dt per frame: the vertical
+// velocity is subtracted, so the fall stays slow; a grounded one is left alone.
+TEST_F(SoldierCombat, GravityPullsOnlyWhileAirborne) {
+  AddPlayer({0, 0, -30}, 180);
+  WallAcross(-25);
+  SoldierRig air = AddSoldier({0, 1, 0});
+  SoldierRig ground = AddSoldier({5, 0, 0});
+  air.agent->SetEnabled(false);
+  ground.agent->SetEnabled(false);
+  Start();
+  const float y0 = air.node->Position().y;
+  const float g0 = ground.node->Position().y;
+  Seconds(1);
+  const float fell = y0 - air.node->Position().y;
+  EXPECT_GT(fell, 0.01f);
+  EXPECT_LT(fell, 0.3f) << "far slower than a free fall";
+  EXPECT_NEAR(ground.node->Position().y, g0, 0.1f);
+}
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_P(AttackLossTest, LosingSightEndsTheAttack) {
     Frames(2);
     EXPECT_STREQ(s.soldier->CurrentStateName(), "Attack");
   }
-  PlacePlayer({0, 0, -30});  // out of the view cone and too far to be heard... and hidden:
+  PlacePlayer({0, 0, -30});  // behind the soldier and behind a wall: unseen
   Wall({0, 1.5f, -2}, {6, 3, 0.5f});
   Frames(2);
   EXPECT_STREQ(s.soldier->CurrentStateName(), c.expected);

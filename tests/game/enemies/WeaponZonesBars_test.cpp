@@ -120,8 +120,9 @@ TEST_P(HitZoneTest, BulletDamageTimesMultiplier) {
   Frames(10);
   EXPECT_FALSE(bullet) << "the bullet struck something";
   EXPECT_FLOAT_EQ(zombie ? zombie->hp : soldier->hp, c.hpAfter);
-  if (c.headshotEvent) EXPECT_EQ(journal.names, std::vector<std::string>{c.headshotEvent});
-  else EXPECT_TRUE(journal.names.empty());
+  const std::vector<std::string> expected = c.headshotEvent ? std::vector<std::string>{c.headshotEvent}
+                                                            : std::vector<std::string>{};
+  EXPECT_EQ(journal.names, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -60,23 +60,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ZombieCase{"OutsideTheNarrowerView", {0, 0, -5}, false, false, false, "Idle"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Hearing sends a zombie searching however far the player is within its noise:
+// unlike the soldier, no detection radius applies.
 TEST_F(EnemyScene, ZombieSearchesWithoutADistanceLimit) {
-  PlayerBehaviour& player = AddPlayer({0, 0, 39});
-  WallAcross(20);
-  ZombieRig z = AddZombie({0, 0, -39});  // 78 m: beyond its detection radius
-  player.IsDrivingVehicle = true;         // noise 30... not enough at 78 m
+  PlayerBehaviour& player = AddPlayer({0, 0, 25});
+  WallAcross(12);
+  ZombieRig z = AddZombie({-1, 0, 0}, {}, [](ZombieBehaviour& zb) { zb.playerDetectionRadius = 10; });
+  SoldierRig s = AddSoldier({1, 0, 0}, {}, [](EnemyBehaviour& e) {
+    e.InnerAttackRadius = 5;
+    e.OuterAttackRadius = 8;
+    e.MaxPlayerDetectionRadius = 20;
+  });
+  player.IsFire = true;  // noise 30
   Start();
   Frames(1);
-  EXPECT_STREQ(z.zombie->CurrentStateName(), "Idle");
-  PlacePlayer({0, 0, 21});  // 60 m, still hidden, still beyond hearing
-  Frames(1);
-  EXPECT_STREQ(z.zombie->CurrentStateName(), "Idle");
-  player.IsDrivingVehicle = false;
-  z.zombie->GetNode().SetPosition({0, 0, -5});
-  z.agent->Warp({0, 0, -5});
-  player.IsFire = true;  // 26 m away, within 30
-  Frames(1);
   EXPECT_STREQ(z.zombie->CurrentStateName(), "Search");
+  EXPECT_STREQ(s.soldier->CurrentStateName(), "Idle");
 }
 
 TEST_F(EnemyScene, ZombieStrikesThroughItsAttackClip) {

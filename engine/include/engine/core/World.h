@@ -16,6 +16,27 @@ namespace Engine {
 class Behaviour;
 class RoutineScheduler;
 
+/// Where the last frame's time went, in seconds of the real clock. Measuring
+/// costs a clock read around each stage and each module call (tens of
+/// nanoseconds a frame).
+struct FrameProfile {
+  double platform = 0;   // 1: input, UI events
+  double physics = 0;    // 2: OnPhysicsStep and the simulation
+  double gameplay = 0;   // 3, 4, 6: OnStart, OnFrame, routines, OnAfterFrame
+  double simulate = 0;   // 5: navigation, animation, effects
+  double tweens = 0;     // 7
+  double render = 0;     // 8
+  double endOfFrame = 0; // 9, 10: end-of-frame routines, removals, scene activation
+  double total = 0;
+  /// Time of each module's calls this frame, by module (all stages together).
+  std::vector<std::pair<const Module*, double>> modules;
+  double ModuleTime(const Module* m) const {
+    for (auto& [mod, t] : modules)
+      if (mod == m) return t;
+    return 0;
+  }
+};
+
 /// The running engine: the clock, the scenes, the modules and the frame loop.
 /// There is one world at a time (World::Current()); tests make one per case.
 ///
@@ -78,6 +99,8 @@ class World {
   void AddModule(std::unique_ptr<Module> module);
 
   RoutineScheduler& Routines() { return *routines_; }
+  /// Stage and module times of the last frame.
+  const FrameProfile& LastFrameProfile() const { return profile_; }
   int BehaviourCount() const;
 
  private:
@@ -94,6 +117,8 @@ class World {
   void ProcessRemovals();
   void ReplaceActiveScene(std::unique_ptr<Scene> scene);
   const std::vector<Module*>& StageModules();
+  template <class Call>
+  void RunStage(Call call);
 
   Clock clock_;
   AppNotices notices_;
@@ -120,6 +145,7 @@ class World {
   double physicsAccumulator_ = 0;
   bool inFrame_ = false;
   World* previous_ = nullptr;
+  FrameProfile profile_;
 };
 
 /// The current world's clock; shorthand for gameplay code.
