@@ -49,9 +49,9 @@ Node& BulletTemplate(Engine::Scene& scene) {
 
 // A weapon node with its markers; `carried` decides whether its pick-up trigger starts on.
 PlayerWeapon& BuildWeapon(Engine::Scene& scene, Node* parent, Node& hand, Node& bulletTemplate,
-                          const PlayerRigWeapon& spec, bool carried) {
-  Node& gun = scene.CreateNode(spec.tag, parent);
-  gun.tag = spec.tag;
+                          const PlayerRigWeapon& loadout, bool carried) {
+  Node& gun = scene.CreateNode(loadout.tag, parent);
+  gun.tag = loadout.tag;
   if (carried) gun.SetLocalPosition(kWeaponInHand);
   Node& muzzle = scene.CreateNode("Muzzle", &gun);
   muzzle.SetLocalPosition({0, 0.05f, 0.6f});
@@ -70,11 +70,11 @@ PlayerWeapon& BuildWeapon(Engine::Scene& scene, Node* parent, Node& hand, Node& 
     w.BulletPrefab = &bulletTemplate;
     w.BulletPosition = &muzzle;
     w.LeftHandIk = &grip;
-    w.MagCapacity = spec.magCapacity;
-    w.BulletsInMag = spec.bulletsInMag;
-    w.BulletsAmount = spec.bulletsAmount;
-    w.ShootFrequency = spec.shootFrequency;
-    w.ScopeSettings.IsAimingAvailable = spec.isAimingAvailable;
+    w.MagCapacity = loadout.magCapacity;
+    w.BulletsInMag = loadout.bulletsInMag;
+    w.BulletsAmount = loadout.bulletsAmount;
+    w.ShootFrequency = loadout.shootFrequency;
+    w.ScopeSettings.IsAimingAvailable = loadout.isAimingAvailable;
     w.ScopeSettings.IsFPS = false;  // over-the-shoulder aiming: the camera alone zooms
     w.ScopeSettings.CameraPosition = &scopeCamera;
   });
