@@ -16,6 +16,7 @@
 #include "game/enemies/EnemyBehaviourStates.h"
 #include "game/enemies/EnemyMotion.h"
 #include "game/enemies/EnemyPerception.h"
+#include "game/enemies/EnemyStateSwitch.h"
 #include "game/enemies/EnemyWeapon.h"
 #include "game/framework/Events.h"
 #include "game/player/PlayerBehaviour.h"
@@ -112,19 +113,12 @@ void EnemyBehaviour::OnPlayerDied() {
 // --- state machine ---------------------------------------------------------------------------
 
 void EnemyBehaviour::ChangeState(EnemyBehaviourState* state) {
-  if (!state || state == currentState) return;
-  if (currentState) currentState->OnExit();
-  if (logStateChanges)
-    Engine::Log::Info("EnemyBehaviour '" + GetNode().name + "': " + CurrentStateName() + " -> " + state->Name());
-  currentState = state;
-  state->OnEnter();
+  EnemyStates::Switch(currentState, state, logStateChanges, "EnemyBehaviour '" + GetNode().name + "'");
 }
 
 void EnemyBehaviour::InitializeStartState() {
-  currentState = HasWaypoints() ? static_cast<EnemyBehaviourState*>(patrolState.get()) : idleState.get();
-  if (!currentState) return;
-  if (logStateChanges) Engine::Log::Info("EnemyBehaviour '" + GetNode().name + "': starts in " + currentState->Name());
-  currentState->OnEnter();
+  EnemyBehaviourState* first = HasWaypoints() ? static_cast<EnemyBehaviourState*>(patrolState.get()) : idleState.get();
+  EnemyStates::Start(currentState, first, logStateChanges, "EnemyBehaviour '" + GetNode().name + "'");
 }
 
 const char* EnemyBehaviour::CurrentStateName() const { return currentState ? currentState->Name() : "None"; }
@@ -141,11 +135,7 @@ void EnemyBehaviour::TakeBulletDamage(float damage, Vector3 impact, float damage
   if (!IsAlive()) return;
   hp -= damage * damageMultiplier;
   onHpChanged.Call();
-  if (Engine::ParticleSystem* blood = BloodEffect.Get()) {
-    blood->GetNode().SetPosition(impact);
-    blood->Stop();
-    blood->Play();
-  }
+  EnemyStates::Bleed(BloodEffect.Get(), impact);
   if (hp <= 0) ChangeState(deathState.get());
 }
 

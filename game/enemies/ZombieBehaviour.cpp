@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "game/enemies/EnemyMotion.h"
 #include "game/enemies/EnemyPerception.h"
+#include "game/enemies/EnemyStateSwitch.h"
 #include "game/enemies/ZombieBehaviourStates.h"
 #include "game/framework/Events.h"
 #include "game/gamestate/Layers.h"
@@ -102,19 +103,12 @@ void ZombieBehaviour::OnPlayerDied() {
 // --- state machine ---------------------------------------------------------------------------
 
 void ZombieBehaviour::ChangeState(ZombieBehaviourState* state) {
-  if (!state || state == currentState) return;
-  if (currentState) currentState->OnExit();
-  if (logStateChanges)
-    Engine::Log::Info("ZombieBehaviour '" + GetNode().name + "': " + CurrentStateName() + " -> " + state->Name());
-  currentState = state;
-  state->OnEnter();
+  EnemyStates::Switch(currentState, state, logStateChanges, "ZombieBehaviour '" + GetNode().name + "'");
 }
 
 void ZombieBehaviour::InitializeStartState() {
-  currentState = HasWaypoints() ? static_cast<ZombieBehaviourState*>(patrolState.get()) : idleState.get();
-  if (!currentState) return;
-  if (logStateChanges) Engine::Log::Info("ZombieBehaviour '" + GetNode().name + "': starts in " + currentState->Name());
-  currentState->OnEnter();
+  ZombieBehaviourState* first = HasWaypoints() ? static_cast<ZombieBehaviourState*>(patrolState.get()) : idleState.get();
+  EnemyStates::Start(currentState, first, logStateChanges, "ZombieBehaviour '" + GetNode().name + "'");
 }
 
 const char* ZombieBehaviour::CurrentStateName() const { return currentState ? currentState->Name() : "None"; }
@@ -131,11 +125,7 @@ void ZombieBehaviour::TakeBulletDamage(float bulletDamage, Vector3 impact, float
   if (!IsAlive()) return;
   hp -= bulletDamage * damageMultiplier;
   onHpChanged.Call();
-  if (Engine::ParticleSystem* blood = bloodEffect.Get()) {
-    blood->GetNode().SetPosition(impact);
-    blood->Stop();
-    blood->Play();
-  }
+  EnemyStates::Bleed(bloodEffect.Get(), impact);
   if (hp <= 0) ChangeState(deathState.get());
 }
 
