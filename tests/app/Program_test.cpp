@@ -21,6 +21,7 @@
 #include "game/enemies/EnemyBehaviour.h"
 #include "game/enemies/ZombieBehaviour.h"
 #include "game/scenes/BuildList.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 using namespace Brakka;
@@ -28,27 +29,7 @@ using namespace Engine;
 
 namespace {
 
-// Sets an environment variable for one scope (unset when `value` is empty).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using TestSupport::ScopedEnv;
 
 struct RunResult {
   int code = -1;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "support/ScopedEnv.h"
 #include "support/TestDisplay.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
@@ -44,27 +45,7 @@ TEST(RenderWindowSettings, ValidateMendsOutOfRangeValues) {
   }
 }
 
-// Sets an environment variable for one scope (unset when `value` is empty).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using TestSupport::ScopedEnv;
 
 TEST(RenderWindow, OpenFailsCleanlyWithoutADisplay) {
   ScopedEnv display("DISPLAY", std::nullopt), wayland("WAYLAND_DISPLAY", std::nullopt),
