@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
@@ -21,6 +22,7 @@
 #include "game/gamestate/Layers.h"
 #include "game/player/bullets/EnemyBullet.h"
 #include "game/scenes/EnemyAnimatorControllers.h"
+#include "game/scenes/Sounds.h"
 
 namespace Brakka {
 
@@ -136,7 +138,12 @@ SoldierRig BuildSoldierRig(Engine::Scene& scene, const SoldierRigOptions& o) {
     p.maxParticles = 8;
   });
   rig.bulletTemplate = o.bulletTemplate ? o.bulletTemplate : &BuildEnemyBulletTemplate(scene);
+  auto& fireSound = gun.AddComponent<Engine::AudioSource>([](Engine::AudioSource& a) {
+    a.clip = Sounds::Shared().enemyShot;
+    a.spatial = true;
+  });
   rig.weapon = &gun.AddComponent<EnemyWeapon>([&](EnemyWeapon& w) {
+    w.FireSound = &fireSound;
     w.BulletPrefab = rig.bulletTemplate;
     w.BulletPosition = rig.muzzle;
     w.FireParticleSystem = &flash;

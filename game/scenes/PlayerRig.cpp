@@ -19,6 +19,7 @@
 #include "game/player/WeaponPickUpAdditional.h"
 #include "game/player/bullets/PlayerBullet.h"
 #include "game/player/weapon/PlayerWeapon.h"
+#include "game/scenes/Sounds.h"
 
 namespace Brakka {
 
@@ -29,14 +30,6 @@ namespace {
 
 // Where a carried weapon sits under the right hand.
 constexpr Vector3 kWeaponInHand{0, 0, 0.1f};
-
-std::shared_ptr<const Engine::AudioClip> Beep(const char* name, float seconds, float hz) {
-  constexpr int rate = 8000;
-  std::vector<float> samples(static_cast<size_t>(seconds * rate));
-  for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = 0.2f * std::sin(2 * Engine::Pi * hz * static_cast<float>(i) / rate);
-  return Engine::AudioClip::FromSamples(name, samples, rate);
-}
 
 Node& BulletTemplate(Engine::Scene& scene) {
   Node& bullet = scene.CreateNode("PlayerBullet");
@@ -66,7 +59,12 @@ PlayerWeapon& BuildWeapon(Engine::Scene& scene, Node* parent, Node& hand, Node& 
   });
   // Setting it inside the configure lambda would run the collider's hooks before it is attached.
   trigger.SetEnabled(!carried);
+  auto& fireSound = muzzle.AddComponent<Engine::AudioSource>([](Engine::AudioSource& a) {
+    a.clip = Sounds::Shared().gunshot;
+    a.spatial = true;
+  });
   PlayerWeapon& weapon = gun.AddComponent<PlayerWeapon>([&](PlayerWeapon& w) {
+    w.FireSound = &fireSound;
     w.BulletPrefab = &bulletTemplate;
     w.BulletPosition = &muzzle;
     w.LeftHandIk = &grip;
@@ -133,12 +131,13 @@ PlayerRig BuildPlayerRig(Engine::Scene& scene, const PlayerRigOptions& options) 
     p.IkSettings.LookAt = rig.lookAt;
     p.IkSettings.Spine = rig.spine;
     p.sounds.AudioSource = rig.audio;
-    p.sounds.JumpSound = Beep("Jump", 0.1f, 440);
-    p.sounds.LandSound = Beep("Land", 0.1f, 220);
-    p.sounds.ZoomInSound = Beep("ZoomIn", 0.05f, 880);
-    p.sounds.ZoomOutSound = Beep("ZoomOut", 0.05f, 660);
-    p.sounds.ChangeWeaponSound = Beep("ChangeWeapon", 0.1f, 330);
-    p.sounds.HitSound = Beep("Hit", 0.1f, 110);
+    const Sounds::Library& sounds = Sounds::Shared();
+    p.sounds.JumpSound = sounds.footstep;
+    p.sounds.LandSound = sounds.footstep;
+    p.sounds.ZoomInSound = sounds.click;
+    p.sounds.ZoomOutSound = sounds.click;
+    p.sounds.ChangeWeaponSound = sounds.click;
+    p.sounds.HitSound = sounds.hit;
     for (size_t i = 0; i < rig.weapons.size() && i < PlayerBehaviour::MaxWeaponCount; ++i)
       p.weaponSettings.AllWeapons[i] = rig.weapons[i];
     if (options.startWeapon >= 0 && options.startWeapon < static_cast<int>(rig.weapons.size()))

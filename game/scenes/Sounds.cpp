@@ -119,4 +119,9 @@ std::shared_ptr<Engine::AudioClip> EmptyClick() {
   return s.Finish("empty click", 0.45f);
 }
 
+const Library& Shared() {
+  static const Library library{Gunshot(), EnemyShot(), Click(), Footstep(), Hit(), EmptyClick()};
+  return library;
+}
+
 }  // namespace Brakka::Sounds

@@ -25,4 +25,11 @@ std::shared_ptr<Engine::AudioClip> Hit();
 /// The trigger on an empty magazine: two small metallic clicks.
 std::shared_ptr<Engine::AudioClip> EmptyClick();
 
+/// Every clip above, made once per process on first use and shared by every
+/// source (clips are immutable, so sharing them across worlds is safe).
+struct Library {
+  std::shared_ptr<const Engine::AudioClip> gunshot, enemyShot, click, footstep, hit, emptyClick;
+};
+const Library& Shared();
+
 }  // namespace Brakka::Sounds
