@@ -10,6 +10,8 @@
 namespace TestSupport::detail {
 inline std::atomic<std::size_t> g_allocations{0};
 inline std::atomic<int> g_counting{0};
+// Out of line: inlined into a delete, free() looks mismatched to the compiler.
+[[gnu::noinline]] inline void Release(void* p) noexcept { std::free(p); }
 }  // namespace TestSupport::detail
 
 void* operator new(std::size_t n) {
@@ -25,12 +27,12 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
   return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { TestSupport::detail::Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { TestSupport::detail::Release(p); }
+void operator delete(void* p) noexcept { TestSupport::detail::Release(p); }
+void operator delete[](void* p) noexcept { TestSupport::detail::Release(p); }
+void operator delete(void* p, std::size_t) noexcept { TestSupport::detail::Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { TestSupport::detail::Release(p); }
 
 namespace TestSupport {
 AllocationCounter::AllocationCounter() : start_(detail::g_allocations.load()) { ++detail::g_counting; }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -10,28 +7,7 @@
 #include "engine/fx/EffectsSystem.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
-
-// Counts heap allocations of this test program, to show a steady effect allocates none.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 using namespace Engine;
 
@@ -152,16 +128,15 @@ TEST_F(ParticleTest, PoolCapsTheCountAndSteadyPlayAllocatesNothing) {
   EffectsSystem& fx = world.GetModule<EffectsSystem>();
   fx.Simulate(kFrame, kFrame);
 
-  const long before = g_allocations.load();
+  TestSupport::AllocationCounter counter;
   delete new int(1);  // the counter sees this program's allocations
-  ASSERT_EQ(g_allocations.load(), before + 1);
+  ASSERT_EQ(counter.Count(), 1u);
   int most = 0;
   for (int i = 0; i < 200; ++i) {
     fx.Simulate(kFrame, kFrame);
     most = std::max(most, ps.ParticleCount());
   }
-  const long allocated = g_allocations.load() - before - 1;
-  EXPECT_EQ(allocated, 0);
+  EXPECT_EQ(counter.Count() - 1, 0u);
   EXPECT_EQ(most, 100);
 }
 

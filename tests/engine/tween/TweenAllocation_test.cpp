@@ -1,8 +1,3 @@
-// Counts heap allocations with a replaced global operator new (for this whole
-// test program; it counts only while a test switches counting on).
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -10,36 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The whole non-aligned family, so that every new meets its own delete (the
-// sanitizers check the pairing).
-namespace {
-void* Allocate(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-// Out of line: inlined into a delete, free() would look mismatched to the compiler.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+#include "support/AllocationCounter.h"
 
 using namespace Engine;
 
@@ -93,12 +59,14 @@ TEST_F(TweenAllocation, FiveHundredTweensAndAHundredSequencesRunWithoutAllocatin
   const int callsBefore = calls;
   const Vector3 before = nodes[7]->Position();
 
-  g_allocations = 0;
-  g_counting = true;
-  Frames(120, 1.0f / 60.0f);
-  g_counting = false;
+  size_t allocations = 0;
+  {
+    TestSupport::AllocationCounter counter;
+    Frames(120, 1.0f / 60.0f);
+    allocations = counter.Count();
+  }
 
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(allocations, 0u);
   EXPECT_GT(calls, callsBefore);  // the steady state really ran
   EXPECT_NE(nodes[7]->Position(), before);
   EXPECT_EQ(tweens.TweenCount(), 500);
