@@ -16,7 +16,7 @@
 #include "game/enemies/EnemyBehaviourStates.h"
 #include "game/enemies/EnemyMotion.h"
 #include "game/enemies/EnemyPerception.h"
-#include "game/enemies/EnemyStateSwitch.h"
+#include "game/enemies/EnemyStates.h"
 #include "game/enemies/EnemyWeapon.h"
 #include "game/framework/Events.h"
 #include "game/player/PlayerBehaviour.h"
@@ -132,11 +132,7 @@ void EnemyBehaviour::OnBulletHit(PlayerBullet* bullet, float damageMultiplier) {
 }
 
 void EnemyBehaviour::TakeBulletDamage(float damage, Vector3 impact, float damageMultiplier) {
-  if (!IsAlive()) return;
-  hp -= damage * damageMultiplier;
-  onHpChanged.Call();
-  EnemyStates::Bleed(BloodEffect.Get(), impact);
-  if (hp <= 0) ChangeState(deathState.get());
+  EnemyStates::TakeBulletDamage(*this, damage, impact, damageMultiplier, BloodEffect.Get());
 }
 
 void EnemyBehaviour::OnGrenadeHit(AbstractGrenade* /*grenade*/) { ChangeState(deathState.get()); }

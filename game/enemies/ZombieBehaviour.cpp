@@ -13,7 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "game/enemies/EnemyMotion.h"
 #include "game/enemies/EnemyPerception.h"
-#include "game/enemies/EnemyStateSwitch.h"
+#include "game/enemies/EnemyStates.h"
 #include "game/enemies/ZombieBehaviourStates.h"
 #include "game/framework/Events.h"
 #include "game/gamestate/Layers.h"
@@ -122,11 +122,7 @@ void ZombieBehaviour::OnBulletHit(PlayerBullet* bullet, float damageMultiplier) 
 }
 
 void ZombieBehaviour::TakeBulletDamage(float bulletDamage, Vector3 impact, float damageMultiplier) {
-  if (!IsAlive()) return;
-  hp -= bulletDamage * damageMultiplier;
-  onHpChanged.Call();
-  EnemyStates::Bleed(bloodEffect.Get(), impact);
-  if (hp <= 0) ChangeState(deathState.get());
+  EnemyStates::TakeBulletDamage(*this, bulletDamage, impact, damageMultiplier, bloodEffect.Get());
 }
 
 void ZombieBehaviour::OnGrenadeHit(AbstractGrenade* /*grenade*/) { ChangeState(deathState.get()); }

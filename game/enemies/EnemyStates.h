@@ -1,7 +1,7 @@
 #pragma once
 // The state-machine plumbing soldiers and zombies share: switching to a state
 // object (changing to the current one does nothing) with the debug log of one
-// enemy's changes, and the blood effect replayed at a bullet's impact.
+// enemy's changes, and the rule for a bullet's damage.
 #include <string>
 
 #include "engine/core/Log.h"
@@ -31,11 +31,21 @@ void Start(State*& current, State* first, bool log, const std::string& who) {
   current->OnEnter();
 }
 
-inline void Bleed(Engine::ParticleSystem* blood, Engine::Vector3 impact) {
-  if (!blood) return;
-  blood->GetNode().SetPosition(impact);
-  blood->Stop();
-  blood->Play();
+/// A bullet's damage times the zone's multiplier: health drops, onHpChanged is
+/// raised, the blood effect replays at the impact, and health at or below 0 means
+/// death. A dead enemy takes no more damage.
+template <class Enemy>
+void TakeBulletDamage(Enemy& enemy, float damage, Engine::Vector3 impact, float multiplier,
+                      Engine::ParticleSystem* blood) {
+  if (!enemy.IsAlive()) return;
+  enemy.hp -= damage * multiplier;
+  enemy.onHpChanged.Call();
+  if (blood) {
+    blood->GetNode().SetPosition(impact);
+    blood->Stop();
+    blood->Play();
+  }
+  if (enemy.hp <= 0) enemy.ChangeState(enemy.deathState.get());
 }
 
 }  // namespace Brakka::EnemyStates
