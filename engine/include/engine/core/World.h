@@ -17,8 +17,8 @@ class Behaviour;
 class RoutineScheduler;
 
 /// Where the last frame's time went, in seconds of the real clock. Measuring
-/// costs a clock read around each stage and each module call (tens of
-/// nanoseconds a frame).
+/// costs a clock read around each stage and each module call: about a hundred
+/// reads, a few microseconds a frame.
 struct FrameProfile {
   double platform = 0;   // 1: input, UI events
   double physics = 0;    // 2: OnPhysicsStep and the simulation
