@@ -39,7 +39,8 @@ struct Damage {
 /// collider's node or its nearest ancestor with `FindDamageReceiver`.
 class DamageReceiver {
  public:
-  /// Applies the hit. Dead or already destroyed receivers ignore it.
+  /// Applies the hit. Each receiver's header says what it does with each kind and
+  /// whether it reacts once dead.
   virtual void TakeDamage(const Damage& hit) = 0;
 
  protected:

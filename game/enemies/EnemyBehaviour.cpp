@@ -18,6 +18,7 @@
 #include "game/enemies/EnemyPerception.h"
 #include "game/enemies/EnemyStates.h"
 #include "game/enemies/EnemyWeapon.h"
+#include "game/enemies/EnemyDamagable.h"
 #include "game/framework/Events.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/player/bullets/PlayerBullet.h"
@@ -127,8 +128,19 @@ bool EnemyBehaviour::IsAlive() const { return !(deathState && currentState == de
 
 // --- damage ----------------------------------------------------------------------------------
 
+void EnemyBehaviour::TakeDamage(const Damage& hit, float damageMultiplier) {
+  switch (hit.kind) {
+    case DamageKind::Bullet: TakeBulletDamage(hit.amount, hit.point, damageMultiplier); return;
+    case DamageKind::GrenadeBlast:
+    case DamageKind::Vehicle: ChangeState(deathState.get()); return;
+    case DamageKind::Strike:
+    case DamageKind::Zone:
+    case DamageKind::Fall: EnemyStates::TakeBulletDamage(*this, hit.amount, hit.point, 1, nullptr); return;
+  }
+}
+
 void EnemyBehaviour::OnBulletHit(PlayerBullet* bullet, float damageMultiplier) {
-  if (bullet) TakeBulletDamage(bullet->damage, bullet->GetNode().Position(), damageMultiplier);
+  if (bullet) TakeDamage(BulletDamage(*bullet), damageMultiplier);
 }
 
 void EnemyBehaviour::TakeBulletDamage(float damage, Vector3 impact, float damageMultiplier) {

@@ -29,6 +29,7 @@
 #include "engine/math/LayerMask.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
+#include "game/combat/Damage.h"
 #include "game/framework/Base.h"
 #include "game/framework/Event.h"
 
@@ -200,6 +201,10 @@ class EnemyBehaviour : public Vessik::Core::Base {
   void SetHP(int values) { hp = static_cast<float>(values); }
   /// Not in the death state (also true before the soldier's first frame).
   bool IsAlive() const;
+  /// Every hit on one of its zones: a bullet costs amount × `damageMultiplier`
+  /// (with blood at the point); a grenade blast or a car that reports a hit kills
+  /// outright; strikes, the zone and falls cost their amount. Ignored while dead.
+  void TakeDamage(const Damage& hit, float damageMultiplier);
   /// Damage of `bullet` × `damageMultiplier` (hit zones call this); ignored while dead.
   void OnBulletHit(PlayerBullet* bullet, float damageMultiplier);
   /// Kills whatever hp is; the grenade is not read.

@@ -8,25 +8,41 @@
 // ZombieDamagableHead derives from EnemyDamagable (so a bullet that asks for an
 // EnemyDamagable finds it too) but passes the damage to a ZombieBehaviour.
 #include "engine/core/Behaviour.h"
+#include "game/combat/Damage.h"
 
 namespace Brakka {
 
 class PlayerBullet;
 
-class EnemyDamagable : public Engine::Behaviour {
+class EnemyDamagable : public Engine::Behaviour, public DamageReceiver {
  public:
   /// Factor applied to a bullet's damage on this zone.
   float _damageMultiplier = 1;
 
-  virtual void OnBulletHit(PlayerBullet* bullet);
+  /// Passes the hit to the soldier that owns this zone (bullets scaled by the
+  /// multiplier); the head zone then announces a bullet's headshot.
+  void TakeDamage(const Damage& hit) override;
+  /// A player bullet's hit on this zone, as a Damage record.
+  void OnBulletHit(PlayerBullet* bullet);
+
+ protected:
+  /// Hands the hit to the enemy that owns this zone.
+  virtual void PassToOwner(const Damage& hit);
+  /// Raised after a bullet's hit; nothing on a body zone.
+  virtual void AnnounceHeadshot() {}
+
+ public:
 
   void VisitFields(Engine::FieldVisitor& v) override { v("_damageMultiplier", _damageMultiplier); }
 };
 
 class EnemyDamagableHead : public EnemyDamagable {
- public:
-  /// The zone's damage, then Events::EnemyHeadshot.
-  void OnBulletHit(PlayerBullet* bullet) override;
+ protected:
+  /// Events::EnemyHeadshot.
+  void AnnounceHeadshot() override;
 };
+
+/// The record a player bullet deals: its damage, at its position, along its flight.
+Damage BulletDamage(PlayerBullet& bullet);
 
 }  // namespace Brakka

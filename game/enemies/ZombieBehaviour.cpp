@@ -15,6 +15,7 @@
 #include "game/enemies/EnemyPerception.h"
 #include "game/enemies/EnemyStates.h"
 #include "game/enemies/ZombieBehaviourStates.h"
+#include "game/enemies/EnemyDamagable.h"
 #include "game/framework/Events.h"
 #include "game/gamestate/Layers.h"
 #include "game/player/PlayerBehaviour.h"
@@ -117,8 +118,19 @@ bool ZombieBehaviour::IsAlive() const { return !(deathState && currentState == d
 
 // --- damage and the strike -------------------------------------------------------------------
 
+void ZombieBehaviour::TakeDamage(const Damage& hit, float damageMultiplier) {
+  switch (hit.kind) {
+    case DamageKind::Bullet: TakeBulletDamage(hit.amount, hit.point, damageMultiplier); return;
+    case DamageKind::GrenadeBlast:
+    case DamageKind::Vehicle: ChangeState(deathState.get()); return;
+    case DamageKind::Strike:
+    case DamageKind::Zone:
+    case DamageKind::Fall: EnemyStates::TakeBulletDamage(*this, hit.amount, hit.point, 1, nullptr); return;
+  }
+}
+
 void ZombieBehaviour::OnBulletHit(PlayerBullet* bullet, float damageMultiplier) {
-  if (bullet) TakeBulletDamage(bullet->damage, bullet->GetNode().Position(), damageMultiplier);
+  if (bullet) TakeDamage(BulletDamage(*bullet), damageMultiplier);
 }
 
 void ZombieBehaviour::TakeBulletDamage(float bulletDamage, Vector3 impact, float damageMultiplier) {

@@ -18,6 +18,7 @@
 #include "engine/math/LayerMask.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
+#include "game/combat/Damage.h"
 #include "game/framework/Base.h"
 #include "game/framework/Event.h"
 
@@ -127,6 +128,10 @@ class ZombieBehaviour : public Vessik::Core::Base {
   // --- used by other subsystems ------------------------------------------------------------------
   float GetHP() const { return hp; }
   bool IsAlive() const;
+  /// Every hit on one of its zones: a bullet costs amount × `damageMultiplier`
+  /// (with blood at the point); a grenade blast or a car that reports a hit kills
+  /// outright; strikes, the zone and falls cost their amount. Ignored while dead.
+  void TakeDamage(const Damage& hit, float damageMultiplier);
   void OnBulletHit(PlayerBullet* bullet, float damageMultiplier);
   void OnGrenadeHit(AbstractGrenade* grenade);
   void OnVehicleCollision();

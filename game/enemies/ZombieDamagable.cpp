@@ -6,15 +6,18 @@
 
 namespace Brakka {
 
-void ZombieDamagable::OnBulletHit(PlayerBullet* bullet) {
-  if (ZombieBehaviour* zombie = GetNode().GetComponentInParent<ZombieBehaviour>(true))
-    zombie->OnBulletHit(bullet, _damageMultiplier);
+void ZombieDamagable::TakeDamage(const Damage& hit) {
+  if (ZombieBehaviour* zombie = GetNode().GetComponentInParent<ZombieBehaviour>(true)) zombie->TakeDamage(hit, _damageMultiplier);
 }
 
-void ZombieDamagableHead::OnBulletHit(PlayerBullet* bullet) {
-  if (ZombieBehaviour* zombie = GetNode().GetComponentInParent<ZombieBehaviour>(true))
-    zombie->OnBulletHit(bullet, _damageMultiplier);
-  Vessik::Core::Events::ZombieHeadshot.Call();
+void ZombieDamagable::OnBulletHit(PlayerBullet* bullet) {
+  if (bullet) TakeDamage(BulletDamage(*bullet));
 }
+
+void ZombieDamagableHead::PassToOwner(const Damage& hit) {
+  if (ZombieBehaviour* zombie = GetNode().GetComponentInParent<ZombieBehaviour>(true)) zombie->TakeDamage(hit, _damageMultiplier);
+}
+
+void ZombieDamagableHead::AnnounceHeadshot() { Vessik::Core::Events::ZombieHeadshot.Call(); }
 
 }  // namespace Brakka

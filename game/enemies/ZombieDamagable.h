@@ -10,18 +10,23 @@ namespace Brakka {
 
 class PlayerBullet;
 
-class ZombieDamagable : public Engine::Behaviour {
+class ZombieDamagable : public Engine::Behaviour, public DamageReceiver {
  public:
   float _damageMultiplier = 1;
 
-  virtual void OnBulletHit(PlayerBullet* bullet);
+  /// Passes the hit to the zombie that owns this zone (bullets scaled by the multiplier).
+  void TakeDamage(const Damage& hit) override;
+  /// A player bullet's hit on this zone, as a Damage record.
+  void OnBulletHit(PlayerBullet* bullet);
 
   void VisitFields(Engine::FieldVisitor& v) override { v("_damageMultiplier", _damageMultiplier); }
 };
 
 class ZombieDamagableHead : public EnemyDamagable {
- public:
-  void OnBulletHit(PlayerBullet* bullet) override;
+ protected:
+  void PassToOwner(const Damage& hit) override;
+  /// Events::ZombieHeadshot.
+  void AnnounceHeadshot() override;
 };
 
 }  // namespace Brakka

@@ -286,21 +286,44 @@ void PlayerBehaviour::AddDeltaHP(float deltaHP) {
   if (hp <= 0) Die();
 }
 
+void PlayerBehaviour::TakeDamage(const Damage& hit) {
+  Engine::Node* source = hit.source.Get();
+  switch (hit.kind) {
+    case DamageKind::Bullet:
+      PlaySound(sounds.HitSound);
+      AddDeltaHP(-hit.amount);
+      Events::PlayerBulletHit.Call(source ? source->GetComponent<EnemyBullet>() : nullptr);
+      return;
+    case DamageKind::Strike:
+      PlaySound(sounds.HitSound);
+      AddDeltaHP(-hit.amount);
+      Events::PlayerZombieHit.Call(source ? source->GetComponent<ZombieBehaviour>() : nullptr);
+      return;
+    case DamageKind::GrenadeBlast:
+      if (Vector3::Distance(GetNode().Position(), hit.point) < GrenadeKillDistance) Die();
+      return;
+    case DamageKind::Vehicle:
+    case DamageKind::Zone:
+    case DamageKind::Fall:
+      AddDeltaHP(-hit.amount);
+      return;
+  }
+}
+
 void PlayerBehaviour::OnBulletHit(EnemyBullet& bullet) {
-  PlaySound(sounds.HitSound);
-  AddDeltaHP(-bullet.damage);
-  Events::PlayerBulletHit.Call(&bullet);
+  Engine::Node& node = bullet.GetNode();
+  TakeDamage({bullet.damage, DamageKind::Bullet, node, node.Position(), node.Forward()});
 }
 
 void PlayerBehaviour::OnZombieHit(ZombieBehaviour* zombie) {
   if (!zombie) return;
-  PlaySound(sounds.HitSound);
-  AddDeltaHP(-zombie->damage);
-  Events::PlayerZombieHit.Call(zombie);
+  Engine::Node& node = zombie->GetNode();
+  TakeDamage({zombie->damage, DamageKind::Strike, node, GetNode().Position(), node.Forward()});
 }
 
 void PlayerBehaviour::OnGrenadeHit(const Engine::Node& grenade) {
-  if (Vector3::Distance(GetNode().Position(), grenade.Position()) < GrenadeKillDistance) Die();
+  TakeDamage({0, DamageKind::GrenadeBlast, Engine::Ref<Engine::Node>(const_cast<Engine::Node&>(grenade)),
+              grenade.Position(), {}});
 }
 
 void PlayerBehaviour::Die() {

@@ -24,6 +24,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "game/combat/Damage.h"
 #include "game/framework/Base.h"
 #include "game/player/PlayerSettings.h"
 
@@ -40,7 +41,7 @@ class EnemyBullet;
 class PlayerWeapon;
 class ZombieBehaviour;
 
-class PlayerBehaviour : public Vessik::Core::Base {
+class PlayerBehaviour : public Vessik::Core::Base, public DamageReceiver {
  public:
   /// The player of the running scene; set when the player is created. Cleared
   /// only when that player is destroyed, so it never dangles.
@@ -125,6 +126,13 @@ class PlayerBehaviour : public Vessik::Core::Base {
   void AddDeltaHP(float deltaHP);
   void IncreaseHP(float deltaHP) { AddDeltaHP(deltaHP); }
   void DecreaseHP(float amount) { AddDeltaHP(-amount); }
+  /// Every hit on the player, alive or not (a strike on a dead player is still
+  /// announced; hp stays at 0 and death happens once). Bullets and strikes play the hit
+  /// sound, cost their amount and are announced (Events::PlayerBulletHit with the
+  /// bullet on the source node, Events::PlayerZombieHit with the zombie); a grenade
+  /// blast kills within GrenadeKillDistance of its point and does nothing farther
+  /// (no partial damage); cars, the zone and falls cost their amount silently.
+  void TakeDamage(const Damage& hit) override;
   /// An enemy bullet struck the player: hit sound, damage, Events::PlayerBulletHit.
   void OnBulletHit(EnemyBullet& bullet);
   /// A zombie's strike: hit sound, the zombie's damage, Events::PlayerZombieHit.

@@ -3,8 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/enemies/EnemyDamagable.h"
-#include "game/enemies/ZombieDamagable.h"
+#include "game/combat/Damage.h"
 
 namespace Brakka {
 
@@ -13,11 +12,10 @@ void PlayerBullet::OnBulletCollision(const Engine::RayHit& hit) {
   if (Engine::Rigidbody* body = hit.collider ? hit.collider->AttachedRigidbody() : nullptr)
     body->AddForceAtPosition(GetNode().Forward() * HitForce, hit.point, Engine::ForceMode::Force);
   if (!hit.node) return;
-  // Only the struck node itself: every hit-zone collider carries its own zone.
-  if (EnemyDamagable* zone = hit.node->GetComponent<EnemyDamagable>())
-    zone->OnBulletHit(this);
-  else if (ZombieDamagable* zombieZone = hit.node->GetComponent<ZombieDamagable>())
-    zombieZone->OnBulletHit(this);
+  // Only the struck node itself: every hit-zone collider carries its own zone, so
+  // a body collider without one (the soldier's root) takes nothing.
+  if (DamageReceiver* zone = hit.node->GetComponent<DamageReceiver>())
+    zone->TakeDamage({damage, DamageKind::Bullet, GetNode(), hit.point, GetNode().Forward()});
 }
 
 }  // namespace Brakka

@@ -149,9 +149,9 @@ class CountingZombieZone : public Brakka::ZombieDamagable {
  public:
   int hits = 0;
   float damage = 0;
-  void OnBulletHit(Brakka::PlayerBullet* bullet) override {
+  void TakeDamage(const Brakka::Damage& hit) override {
     ++hits;
-    damage = bullet->damage;
+    damage = hit.amount;
   }
 };
 
@@ -168,10 +168,10 @@ TEST_F(WeaponBullet, PlayerBulletHandsItselfToTheStruckNodesOwnHitZone) {
       {"zombie head (a kind of soldier zone)", [](Node& n, Node&) { n.AddComponent<Brakka::ZombieDamagableHead>(); },
        "ZombieHeadshot", 0},
       {"zombie body", [](Node& n, Node&) { n.AddComponent<CountingZombieZone>(); }, nullptr, 1},
-      {"soldier zone first", [](Node& n, Node&) {
+      {"one zone per hit: the node's first receiver", [](Node& n, Node&) {
          n.AddComponent<CountingZombieZone>();
          n.AddComponent<Brakka::EnemyDamagableHead>();
-       }, "EnemyHeadshot", 0},
+       }, nullptr, 1},
       {"zone on the parent only", [](Node&, Node& p) { p.AddComponent<Brakka::EnemyDamagableHead>(); }, nullptr, 0},
   };
   Node& bullet = BulletTemplate<Brakka::PlayerBullet>("Bullet", 100, 3);
