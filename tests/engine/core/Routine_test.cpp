@@ -72,6 +72,18 @@ TEST_F(Routines, TimeScaleZeroFreezesGameWaitsButNotRealWaits) {
   EXPECT_EQ(w.resumed, 2);
 }
 
+// After a pause game time lags real time, so a real wait begun then must not take
+// its deadline from game time (the pause screen shows and hides on these waits).
+TEST_F(Routines, RealWaitStartedAfterALongPauseLastsItsRealSeconds) {
+  world.Time().timeScale = 0;
+  world.RunFrames(120, 1.0f / 60);  // frame 120: 2 s real, 0 s game
+  w.StartRoutine(w.WaitReal(1));
+  world.RunFrames(59, 1.0f / 60);
+  EXPECT_EQ(w.resumed, 0);
+  world.RunFrames(1, 1.0f / 60);
+  EXPECT_EQ(w.log, std::vector<std::string>{"real@180"});
+}
+
 TEST_F(Routines, EndOfFrameThenPhysicsStep) {
   w.StartRoutine(w.EndThenNext());
   world.Step(1.0f / 60);  // 0.0167 s: no physics step due yet

@@ -103,6 +103,26 @@ TEST_F(PreferencesFile, UnsavedChangesAreSavedOnDestruction) {
   EXPECT_EQ(Preferences(file_).GetInt("score"), 42);
 }
 
+// A freshly opened store has nothing unsaved; deleting what is on disk must change
+// that, or the key would come back at the next start.
+TEST_F(PreferencesFile, DeletingAKeyOnDiskIsAnUnsavedChange) {
+  fs::create_directories(folder_);
+  WriteBytes(file_, R"({"gone": 1, "flag": true, "kept": 2})");
+  LogCapture log;  // the foreign "flag" is warned about at each open
+  {
+    Preferences prefs(file_);
+    prefs.DeleteKey("missing");
+    EXPECT_FALSE(prefs.HasUnsavedChanges());
+  }
+  for (const char* key : {"gone", "flag"}) {  // a value, and an entry of a foreign type
+    SCOPED_TRACE(key);
+    Preferences prefs(file_);
+    prefs.DeleteKey(key);
+    EXPECT_TRUE(prefs.HasUnsavedChanges());
+  }  // saved on destruction
+  EXPECT_EQ(ReadBytes(file_), "{\n  \"kept\": 2\n}\n");
+}
+
 TEST_F(PreferencesFile, ReadingAnotherTypeGivesTheCallersDefault) {
   Preferences prefs(file_);
   prefs.SetInt("int", 5);

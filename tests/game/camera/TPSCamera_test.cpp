@@ -434,6 +434,38 @@ TEST_F(CameraFixture, ASpawnedCopyRunsOnItsOwnNodes) {
   EXPECT_STREQ(copy.CurrentState().Name(), "NoMovementState");
 }
 
+// A listener left behind by a removed camera would be called on freed memory at the
+// next death: a replay must leave each of the camera's events as many subscribers
+// as it found, and going home must leave none of the location's.
+TEST(TPSCameraSetUp, AReplayLeavesNoSubscriptionBehind) {
+  Engine::World world;
+  world.Scenes().SetBuildList({{"Menu", [](Engine::Scene& s) { s.CreateNode("MenuRoot"); }},
+                               {"Arena", [](Engine::Scene& s) {
+                                  Brakka::BuildTestFloor(s);
+                                  Brakka::BuildPlayerRig(s);
+                                }}});
+  const std::vector<Vessik::Core::Event<>*> events = {
+      &Events::PlayerAimActivated, &Events::PlayerAimDeactivated, &Events::PlayerGetInVehicle,
+      &Events::PlayerGetOutVehicle, &Events::PlayerCrouch, &Events::PlayerStand, &Events::PlayerFire,
+      &Events::PlayerDied};
+  auto counts = [&] {
+    std::vector<int> n;
+    for (auto* e : events) n.push_back(e->SubscriberCount());
+    return n;
+  };
+  const std::vector<int> home = counts();
+  world.Scenes().LoadScene(1);
+  world.RunFrames(2, Dt);
+  const std::vector<int> playing = counts();
+  ASSERT_NE(playing, home);
+  world.Scenes().LoadScene(1);  // what a replay does
+  world.RunFrames(2, Dt);
+  EXPECT_EQ(counts(), playing);
+  world.Scenes().LoadScene(0);
+  world.RunFrames(2, Dt);
+  EXPECT_EQ(counts(), home);
+}
+
 TEST(TPSCameraSetUp, EditedSettingsAreBroughtIntoRange) {
   Brakka::PlayerCameraSettings p;
   p.normalFieldOfView = 200;

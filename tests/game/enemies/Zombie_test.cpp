@@ -94,6 +94,21 @@ TEST_F(EnemyScene, ZombieStrikesThroughItsAttackClip) {
   EXPECT_FLOAT_EQ(player.hp, 90);
 }
 
+// A zombie that ran up to the player stands still for its blows: the agent it ran
+// with is stopped and halted, not left steering into the player.
+TEST_F(EnemyScene, ZombieThatChasedStopsItsAgentToStrike) {
+  AddPlayer({0, 0, 6});
+  ZombieRig z = AddZombie({0, 0, 0});
+  Start();
+  ASSERT_STREQ(z.zombie->CurrentStateName(), "Chase");
+  ASSERT_TRUE(RunUntil([&] { return z.zombie->currentState == z.zombie->attackState.get(); }, 4));
+  EXPECT_TRUE(z.agent->isStopped);
+  const Vector3 struckFrom = z.node->Position();
+  Seconds(1.0f);
+  EXPECT_STREQ(z.zombie->CurrentStateName(), "Attack");
+  EXPECT_LE(Flat(z.node->Position(), struckFrom), 0.05f);
+}
+
 TEST_F(EnemyScene, StrikeSphereSitsInFrontAndHitsOnlyThePlayerLayer) {
   PlayerBehaviour& player = AddPlayer({0, 0, 0.8f});
   ZombieRig z = AddZombie({0, 0, 0});

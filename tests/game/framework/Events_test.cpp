@@ -19,12 +19,18 @@ struct Listener {
   std::vector<std::string>* journal;
   Event<>* event = nullptr;
   Listener* toAdd = nullptr;
+  Listener* toRemove = nullptr;
   std::vector<int> received;
 
   void Hear() { journal->push_back(label); }
   void HearAndLeave() {
     journal->push_back(label);
     *event -= Event<>::Listener::Of<&Listener::HearAndLeave>(this);
+  }
+  void HearLeaveAndRemove() {
+    journal->push_back(label);
+    *event -= Event<>::Listener::Of<&Listener::HearLeaveAndRemove>(this);
+    *event -= Event<>::Listener::Of<&Listener::Hear>(toRemove);
   }
   void HearAndAdd() {
     journal->push_back(label);
@@ -81,6 +87,18 @@ TEST_F(EventBus, SelfRemovalDuringARaiseStillCallsEveryOtherOnce) {
   journal.clear();
   event.Call();
   EXPECT_EQ(journal, (std::vector<std::string>{"c", "a"}));
+}
+
+// Two removals in one call shrink the list below the walk's next index: the walk
+// must skip the slot that is gone rather than read the stale copy left past the end.
+TEST_F(EventBus, RemovingItselfAndOneNotYetCalledSkipsTheRemovedOne) {
+  c.toRemove = &b;
+  event += Hear(a);
+  event += Hear(b);
+  event += Event<>::Listener::Of<&Listener::HearLeaveAndRemove>(&c);
+  event.Call();
+  EXPECT_EQ(journal, (std::vector<std::string>{"c", "a"}));
+  EXPECT_EQ(event.SubscriberCount(), 1);
 }
 
 TEST_F(EventBus, AdditionDuringARaiseWaitsForTheNextRaise) {
