@@ -33,7 +33,7 @@ int RunWindowed(Engine::World& world, Engine::Window& window, int frames) {
   int ran = 0;
   SteadyClock::time_point last = SteadyClock::now();
   SteadyClock::time_point deadline = last;
-  while (!window.QuitRequested() && (frames == 0 || ran < frames)) {
+  while (!window.QuitRequested() && !world.Notices().QuitRequested() && (frames == 0 || ran < frames)) {
     const SteadyClock::time_point now = SteadyClock::now();
     const float delta = std::chrono::duration<float>(now - last).count();
     last = now;

@@ -2,12 +2,13 @@
 
 #include "engine/core/Scene.h"
 #include "game/scenes/ArenaScene.h"
+#include "game/scenes/MenuScene.h"
 
 namespace Brakka::Scenes {
 
 std::vector<Engine::SceneEntry> BuildList() {
   return {
-      {"Menu", [](Engine::Scene&) {}},
+      {"Menu", &BuildMenu},
       {"Arena", &BuildArena},
   };
 }

@@ -7,7 +7,7 @@
 
 namespace Brakka::Scenes {
 
-/// 0 "Menu" (empty until the menu lands), 1 "Arena".
+/// 0 "Menu", 1 "Arena".
 std::vector<Engine::SceneEntry> BuildList();
 
 }  // namespace Brakka::Scenes

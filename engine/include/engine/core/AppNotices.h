@@ -23,10 +23,16 @@ class AppNotices {
   void OverrideReachability(bool reachable) { override_ = reachable ? 1 : 0; }
   void ClearOverride() { override_ = -1; }
 
+  /// The game asks to end the program (a menu's exit button). The program's loop
+  /// ends after the frame in which it was asked, as when the window is closed.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
  private:
   std::vector<std::pair<int, Listener>> listeners_;
   int next_ = 1;
   int override_ = -1;
+  bool quitRequested_ = false;
 };
 
 }  // namespace Engine
