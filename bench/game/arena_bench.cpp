@@ -49,6 +49,7 @@ void BM_WindowedArenaFrame(benchmark::State& state) {
   Engine::ScriptedInput autopilot;
   Brakka::Scenes::ScriptAutopilot(autopilot, 1 << 20);
   world.GetModule<Engine::InputSystem>().SetSource(&autopilot);
+  world.SetProfiling(true);
   world.RunFrames(30);  // settle: navigation mesh, first uploads
 
   const Engine::Module* nav = world.FindModule<Engine::NavMesh>();

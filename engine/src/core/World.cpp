@@ -133,9 +133,15 @@ double Now() {
 }
 }  // namespace
 
+double World::ProfileNow() const { return profiling_ ? Now() : 0; }
+
 template <class Call>
 void World::RunStage(Call call) {
   const std::vector<Module*>& modules = StageModules();
+  if (!profiling_) {
+    for (Module* m : modules) call(m);
+    return;
+  }
   if (profile_.modules.size() != modules.size()) {
     profile_.modules.resize(modules.size());
     for (size_t i = 0; i < modules.size(); ++i) profile_.modules[i] = {modules[i], 0};
@@ -150,7 +156,7 @@ void World::RunStage(Call call) {
 }
 
 void World::Step(float realDelta) {
-  const double frameStart = Now();
+  const double frameStart = ProfileNow();
   for (auto& entry : profile_.modules) entry.second = 0;
   inFrame_ = true;
   realDelta = std::clamp(realDelta, 0.0f, clock_.maxFrameDelta);
@@ -161,9 +167,9 @@ void World::Step(float realDelta) {
   clock_.gameTime += clock_.gameDelta;
 
   // 1. Platform events.
-  double mark = Now();
+  double mark = ProfileNow();
   RunStage([](Module* m) { m->PlatformEvents(); });
-  double t = Now();
+  double t = ProfileNow();
   profile_.platform = t - mark;
   mark = t;
 
@@ -189,7 +195,7 @@ void World::Step(float realDelta) {
     clock_.gameDelta = frameGameDelta;
   }
 
-  t = Now();
+  t = ProfileNow();
   profile_.physics = t - mark;
   mark = t;
 
@@ -210,13 +216,13 @@ void World::Step(float realDelta) {
   // 4. Routines waiting for seconds or the next frame.
   routines_->Resume(WaitKind::GameSeconds, clock_);
 
-  t = Now();
+  t = ProfileNow();
   profile_.gameplay = t - mark;
   mark = t;
 
   // 5. Navigation, animators, particles.
   RunStage([this](Module* m) { m->Simulate(clock_.gameDelta, clock_.realDelta); });
-  t = Now();
+  t = ProfileNow();
   profile_.simulate = t - mark;
   mark = t;
 
@@ -226,19 +232,19 @@ void World::Step(float realDelta) {
     if (b && b->live_ && b->started_) b->OnAfterFrame();
   }
 
-  t = Now();
+  t = ProfileNow();
   profile_.gameplay += t - mark;
   mark = t;
 
   // 7. Tweens.
   RunStage([this](Module* m) { m->LateSimulate(clock_.gameDelta, clock_.realDelta); });
-  t = Now();
+  t = ProfileNow();
   profile_.tweens = t - mark;
   mark = t;
 
   // 8. Render.
   RunStage([](Module* m) { m->Render(); });
-  t = Now();
+  t = ProfileNow();
   profile_.render = t - mark;
   mark = t;
 
@@ -249,7 +255,7 @@ void World::Step(float realDelta) {
   ProcessRemovals();
   inFrame_ = false;
   scenes_->EndOfFrame();
-  t = Now();
+  t = ProfileNow();
   profile_.endOfFrame = t - mark;
   profile_.total = t - frameStart;
 }

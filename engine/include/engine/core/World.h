@@ -16,9 +16,10 @@ namespace Engine {
 class Behaviour;
 class RoutineScheduler;
 
-/// Where the last frame's time went, in seconds of the real clock. Measuring
-/// costs a clock read around each stage and each module call: about a hundred
-/// reads, a few microseconds a frame.
+/// Where the last frame's time went, in seconds of the real clock. Measured only
+/// while `World::SetProfiling(true)`: it costs a clock read around each stage and
+/// each module call (about a hundred reads, a few microseconds a frame); off, the
+/// frame reads no clock for it and every figure stays 0.
 struct FrameProfile {
   double platform = 0;   // 1: input, UI events
   double physics = 0;    // 2: OnPhysicsStep and the simulation
@@ -101,6 +102,9 @@ class World {
   RoutineScheduler& Routines() { return *routines_; }
   /// Stage and module times of the last frame.
   const FrameProfile& LastFrameProfile() const { return profile_; }
+  /// Turns frame profiling on or off (off by default); takes effect from the next frame.
+  void SetProfiling(bool on) { profiling_ = on; }
+  bool Profiling() const { return profiling_; }
   int BehaviourCount() const;
 
  private:
@@ -146,6 +150,9 @@ class World {
   bool inFrame_ = false;
   World* previous_ = nullptr;
   FrameProfile profile_;
+  bool profiling_ = false;
+  /// The real clock while profiling, else 0 (no clock read).
+  double ProfileNow() const;
 };
 
 /// The current world's clock; shorthand for gameplay code.
