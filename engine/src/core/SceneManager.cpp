@@ -68,6 +68,7 @@ void SceneManager::EndOfFrame() {
 void SceneManager::Activate(int index) {
   world_.ReplaceActiveScene(std::make_unique<Scene>(world_, entries_[index].name, index));
   if (entries_[index].build) entries_[index].build(world_.ActiveScene());
+  world_.SceneBuilt(world_.ActiveScene());
   // Copy: a listener may add or remove listeners.
   auto listeners = listeners_;
   for (auto& [token, l] : listeners) l(world_.ActiveScene());

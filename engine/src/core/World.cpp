@@ -127,6 +127,12 @@ void World::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
   deadNodes_.clear();
 }
 
+void World::SceneBuilt(Scene& scene) {
+  std::vector<Module*> modules;
+  for (auto& m : modules_) modules.push_back(m.get());
+  for (Module* m : modules) m->SceneBuilt(scene);
+}
+
 namespace {
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

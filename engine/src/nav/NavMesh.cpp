@@ -437,6 +437,12 @@ void NavMesh::Simulate(float gameDelta, float realDelta) {
   impl_->Step(gameDelta);
 }
 
+void NavMesh::SceneBuilt(Scene& scene) {
+  // A scene without agents (a menu) has nothing to walk: no build, no error line.
+  if (impl_->agents.empty() || impl_->mesh) return;
+  Build(scene);
+}
+
 void NavMesh::SceneUnloading(Scene& scene) {
   if (impl_->builtFrom == &scene) Clear();
   // The next scene gets its own on-first-use build.

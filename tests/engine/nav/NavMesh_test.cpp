@@ -249,6 +249,26 @@ TEST_F(NavMeshTest, SceneLoadDropsTheOldMeshAndBuildsTheNewScenesOnFirstUse) {
       world, [&] { return agent->RemainingDistance() < 0.1f; }, 5));
 }
 
+TEST_F(NavMeshTest, ALoadedSceneWithAgentsHasItsMeshBeforeItsFirstFrame) {
+  // The build is costly; paying it in the first frame of play would be a hitch.
+  world.Scenes().SetBuildList({
+      {"Menu", [](Scene&) {}},
+      {"Yard",
+       [](Scene& s) {
+         AddFloor(s);
+         AddAgent(s, {0, 0, 0});
+       }},
+  });
+  bool builtWhenLoaded = false;
+  world.Scenes().AddSceneLoadedListener([&](Scene&) { builtWhenLoaded = nav.IsBuilt(); });
+  world.Scenes().LoadScene(0);
+  world.Step(kFrame);
+  EXPECT_FALSE(nav.IsBuilt());  // nothing walks in a menu: no mesh, no error
+  world.Scenes().LoadScene(1);
+  world.Step(kFrame);
+  EXPECT_TRUE(builtWhenLoaded);
+}
+
 TEST(NavSettings, ValidateCorrectsValuesOutOfRange) {
   struct Case {
     const char* name;

@@ -22,6 +22,10 @@ class Module {
   virtual void LateSimulate(float /*gameDelta*/, float /*realDelta*/) {}
   /// 8. Drawing, in the windowed program only.
   virtual void Render() {}
+  /// A scene's builder has just run, before the scene-loaded listeners: the
+  /// moment for costly preparation (the navigation mesh) so that the first frame
+  /// of play does not pay for it.
+  virtual void SceneBuilt(Scene&) {}
   /// A scene is about to be emptied and dropped.
   virtual void SceneUnloading(Scene&) {}
 };

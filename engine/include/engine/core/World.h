@@ -120,6 +120,8 @@ class World {
   void Graveyard(std::unique_ptr<Component> component);
   void ProcessRemovals();
   void ReplaceActiveScene(std::unique_ptr<Scene> scene);
+  /// Tells every module that `scene` has been built.
+  void SceneBuilt(Scene& scene);
   const std::vector<Module*>& StageModules();
   template <class Call>
   void RunStage(Call call);

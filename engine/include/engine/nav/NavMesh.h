@@ -17,9 +17,10 @@ class World;
 /// (boxes, spheres, capsules and meshes without a rigid body, not triggers), path
 /// queries over it, and the crowd that moves every NavAgent.
 ///
-/// The mesh is built by Build(scene), or on first use (an agent's first update,
-/// destination or warp, or a query) from the world's active scene, once: build it
-/// explicitly if the geometry is made after agents start. It does not follow
+/// The mesh is built by Build(scene); when a loaded scene's builder leaves agents
+/// in it, at load, right after the builder; otherwise on first use (an agent's
+/// first update, destination or warp, or a query) from the world's active scene,
+/// once: build it explicitly if the geometry is made after agents start. It does not follow
 /// colliders that move or appear later; build again after such changes. The mesh
 /// of a scene is dropped when that scene unloads.
 ///
@@ -61,6 +62,7 @@ class NavMesh final : public Module {
   int AgentCount() const;
 
   void Simulate(float gameDelta, float realDelta) override;
+  void SceneBuilt(Scene& scene) override;
   void SceneUnloading(Scene& scene) override;
 
  private:
