@@ -1,104 +1,14 @@
 #pragma once
-// The soldier's state objects. Each is bound to its soldier (`host`) at creation
-// and lives as long as it; the soldier feeds the current one every frame
-// (OnUpdate) and calls OnExit / OnEnter on a change. A state's OnUpdate makes its
-// transition checks first, in a fixed order; the first that holds changes the
-// state and ends that update.
+// The soldier's own states: standing and strafing attacks. Bound to their
+// soldier (`host`) like the shared states of EnemyCoreStates.h, and checked the
+// same way: transition checks first, in a fixed order.
 #include <string>
 
 #include "engine/math/Vector3.h"
 #include "game/enemies/EnemyBehaviour.h"
+#include "game/enemies/EnemyCoreStates.h"
 
 namespace Brakka {
-
-class EnemyBehaviour::EnemyBehaviourState {
- public:
-  explicit EnemyBehaviourState(EnemyBehaviour& owner) : host(owner) {}
-  virtual ~EnemyBehaviourState() = default;
-  EnemyBehaviourState(const EnemyBehaviourState&) = delete;
-  EnemyBehaviourState& operator=(const EnemyBehaviourState&) = delete;
-
-  virtual void OnEnter() {}
-  virtual void OnExit() {}
-  virtual void OnUpdate() {}
-  /// For logs and debug views.
-  virtual const char* Name() const = 0;
-
-  EnemyBehaviour& host;
-};
-
-/// Stands still; only the transition checks run (no turning).
-class EnemyBehaviour::IdleState : public EnemyBehaviourState {
- public:
-  using EnemyBehaviourState::EnemyBehaviourState;
-  void OnEnter() override;
-  void OnUpdate() override;
-  const char* Name() const override { return "Idle"; }
-};
-
-/// Walks the waypoints in order, waiting WaitTime at each.
-class EnemyBehaviour::PatrolState : public EnemyBehaviourState {
- public:
-  /// Arrived when the destination is closer than this, metres.
-  static constexpr float MinStopDistance = 1;
-  static constexpr const char* WaitSequenceID = "patrol";
-
-  using EnemyBehaviourState::EnemyBehaviourState;
-  void OnEnter() override;
-  void OnExit() override;
-  void OnUpdate() override;
-  const char* Name() const override { return "Patrol"; }
-
-  /// Resumes the agent; forward 1, strafe 0.
-  void Move();
-  /// Stops the agent; forward 0.
-  void Stop();
-  /// The agent's destination becomes waypoint `index`.
-  void UpdateDestination(int index);
-  /// After `time` seconds (sequence "patrol"), Move.
-  void MoveAfterTime(float time);
-  bool IsNearDestination() const;
-
-  /// The waypoint being walked to; kept across leaving and re-entering the state.
-  int destinationIndex = 0;
-};
-
-/// Runs to where the player was heard.
-class EnemyBehaviour::SearchState : public EnemyBehaviourState {
- public:
-  static constexpr float stopDistance = 0.5f;
-  static constexpr float timeToStop = 0.3f;
-
-  using EnemyBehaviourState::EnemyBehaviourState;
-  void OnEnter() override;
-  void OnUpdate() override;
-  const char* Name() const override { return "Search"; }
-
-  /// The search point becomes the player's position, and the agent's destination.
-  void RecalculateDestination();
-  /// At the search point with the player unseen (or out of range).
-  bool CanChangeStateToIdle();
-  /// The attack condition has held on consecutive frames for more than timeToStop.
-  bool CanChangeStateToAttack();
-  /// Heard but not seen: the search point is out of date.
-  bool IsNeedRecalculation();
-
-  Engine::Vector3 playerPosition;
-  float expiredTimeToAttackState = timeToStop;
-};
-
-/// Runs after a seen player, re-planning every fourth frame.
-class EnemyBehaviour::ChaseState : public EnemyBehaviourState {
- public:
-  using EnemyBehaviourState::EnemyBehaviourState;
-  void OnEnter() override;
-  void OnUpdate() override;
-  const char* Name() const override { return "Chase"; }
-
-  /// The agent's destination becomes the player's position.
-  void UpdateDestination();
-  bool IsPlayerLost();
-};
 
 /// Stands, aims and fires.
 class EnemyBehaviour::AttackState : public EnemyBehaviourState {
@@ -109,6 +19,8 @@ class EnemyBehaviour::AttackState : public EnemyBehaviourState {
   void OnUpdate() override;
   const char* Name() const override { return "Attack"; }
 
+  /// Out of sight (no distance limit): what EnemyCore::CheckAttackTransitions
+  /// tests after the chase check.
   bool IsPlayerLost();
   /// The player's chest (crouched or standing) while canLookAtPlayer, else the held point.
   Engine::Vector3 GetShootPoint();
@@ -120,8 +32,6 @@ class EnemyBehaviour::AttackState : public EnemyBehaviourState {
   Engine::Vector3 playerCrouchOffset{0, 1, 0};
 
  protected:
-  /// The transition checks; true when one changed the state.
-  bool CheckTransitions();
   void AimAndFire();
 };
 
@@ -144,22 +54,6 @@ class EnemyBehaviour::StrafeAttackState : public AttackState {
   /// Seconds per leg.
   float strafeTime = 0.8f;
   std::string attackMotionSequence = "at";
-};
-
-/// Final: ragdoll or death animation, released items, removal later.
-class EnemyBehaviour::DeathState : public EnemyBehaviourState {
- public:
-  using EnemyBehaviourState::EnemyBehaviourState;
-  void OnEnter() override;
-  const char* Name() const override { return "Death"; }
-};
-
-/// The player is dead: stand still until killed or removed.
-class EnemyBehaviour::PlayerDiedState : public EnemyBehaviourState {
- public:
-  using EnemyBehaviourState::EnemyBehaviourState;
-  void OnEnter() override;
-  const char* Name() const override { return "PlayerDied"; }
 };
 
 }  // namespace Brakka

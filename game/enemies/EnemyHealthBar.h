@@ -1,44 +1,24 @@
 #pragma once
-// A soldier's health bar: a filled image showing hp / 100, on a holder that keeps
-// turning (about the vertical axis only) toward the player, hidden for good at
-// death. It sits on the soldier's root node next to its EnemyBehaviour and
-// follows the soldier's onHpChanged and onDied events.
-#include "engine/core/Behaviour.h"
+// A soldier's health bar (HealthBar), on the soldier's root node next to its
+// EnemyBehaviour.
 #include "engine/core/Ref.h"
-
-namespace Engine {
-class Image;
-class Node;
-}  // namespace Engine
+#include "game/enemies/HealthBar.h"
 
 namespace Brakka {
 
 class EnemyBehaviour;
 
-class EnemyHealthBar : public Engine::Behaviour {
+class EnemyHealthBar : public HealthBar {
  public:
-  /// Root of the bar's visuals.
-  Engine::Ref<Engine::Node> holder;
-  Engine::Ref<Engine::Image> fillImage;
   /// Found before the first frame.
   Engine::Ref<EnemyBehaviour> enemy;
-  Engine::Ref<Engine::Node> player;
 
   EnemyHealthBar() = default;
-  /// Copies the editor fields; the copy finds its enemy and subscribes itself.
-  EnemyHealthBar(const EnemyHealthBar& o) : Engine::Behaviour(o), holder(o.holder), fillImage(o.fillImage) {}
-
-  /// Fill = enemy hp / 100 (the image clamps it to 0..1).
-  void UpdateHP();
-  void OnHpChanged() { UpdateHP(); }
-  void OnDied();
-
-  void VisitFields(Engine::FieldVisitor& v) override;
+  EnemyHealthBar(const EnemyHealthBar& o) : HealthBar(o) {}
 
  protected:
-  void OnStart() override;
-  void OnFrame() override;
-  void OnDestroy() override;
+  EnemyCore* FindEnemy() override;
+  EnemyCore* Enemy() const override;
 };
 
 }  // namespace Brakka

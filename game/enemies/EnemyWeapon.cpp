@@ -4,7 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
-#include "game/player/bullets/EnemyBullet.h"
+#include "game/combat/Attackers.h"
 
 namespace Brakka {
 
@@ -37,7 +37,7 @@ bool EnemyWeapon::Fire(Vector3 positionWhereToFire) {
   if (muzzle && prefab) {
     muzzle->LookAt(positionWhereToFire, Vector3::Up());
     Engine::Node& copy = GetNode().GetScene().Spawn(*prefab, muzzle->Position(), muzzle->Rotation());
-    if (EnemyBullet* bullet = copy.GetComponent<EnemyBullet>()) bullet->MasterOfBullet = &GetNode();
+    SetBulletMaster(copy, GetNode());
   }
   return true;
 }

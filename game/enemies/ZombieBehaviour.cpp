@@ -1,40 +1,27 @@
 #include "game/enemies/ZombieBehaviour.h"
 
-#include <limits>
-#include <string>
-
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
-#include "game/enemies/EnemyMotion.h"
-#include "game/enemies/EnemyPerception.h"
-#include "game/enemies/EnemyStates.h"
+#include "game/combat/Attackers.h"
+#include "game/combat/PlayerTarget.h"
+#include "game/enemies/EnemyCoreStates.h"
 #include "game/enemies/ZombieBehaviourStates.h"
-#include "game/enemies/EnemyDamagable.h"
 #include "game/framework/Events.h"
 #include "game/gamestate/Layers.h"
-#include "game/player/PlayerBehaviour.h"
-#include "game/player/bullets/PlayerBullet.h"
 
 namespace Brakka {
 
 using Engine::Vector3;
 using Vessik::Core::Events;
-namespace Perception = EnemyPerception;
-
-namespace {
-int64_t FrameNumber() { return static_cast<int64_t>(Engine::Time().frameCount); }
-}  // namespace
 
 ZombieBehaviour::ZombieBehaviour() = default;
 
 ZombieBehaviour::ZombieBehaviour(const ZombieBehaviour& o)
-    : Base(o),
+    : EnemyCore(o),
       fov(o.fov),
       playerDetectionRadius(o.playerDetectionRadius),
       visionPosition(o.visionPosition),
@@ -44,104 +31,65 @@ ZombieBehaviour::ZombieBehaviour(const ZombieBehaviour& o)
       AttackSphereOffset(o.AttackSphereOffset),
       waypoints(o.waypoints),
       bloodEffect(o.bloodEffect),
-      dieTime(o.dieTime),
-      hp(o.hp),
-      logStateChanges(o.logStateChanges) {}
+      dieTime(o.dieTime) {}
 
 ZombieBehaviour::~ZombieBehaviour() = default;
 
 // --- lifecycle -------------------------------------------------------------------------------
 
-void ZombieBehaviour::OnCreate() {
-  Events::PlayerDied += Vessik::Core::Event<>::Listener::Of<&ZombieBehaviour::OnPlayerDied>(this);
-  subscribed_ = true;
+void ZombieBehaviour::OnCreate() { SubscribeToPlayerDied(); }
+
+void ZombieBehaviour::CreateAttackState() { attackState = std::make_unique<AttackState>(*this); }
+
+EnemyCore::State* ZombieBehaviour::AttackingState() { return attackState.get(); }
+
+void ZombieBehaviour::BeforeFirstState() {
+  if (Engine::Animator* a = animator.Get()) a->RegisterEvent(AttackEventName, this, &ZombieBehaviour::OnAttack);
 }
 
-void ZombieBehaviour::OnStart() {
-  idleState = std::make_unique<IdleState>(*this);
-  patrolState = std::make_unique<PatrolState>(*this);
-  searchState = std::make_unique<SearchState>(*this);
-  chaseState = std::make_unique<ChaseState>(*this);
-  attackState = std::make_unique<AttackState>(*this);
-  deathState = std::make_unique<DeathState>(*this);
-  playerDiedState = std::make_unique<PlayerDiedState>(*this);
+void ZombieBehaviour::AfterFirstState() { Events::ZombieCreated.Call(this); }
 
-  Engine::Node& node = GetNode();
-  animator = node.GetComponent<Engine::Animator>();
-  characterController = node.GetComponent<Engine::CharacterController>();
-  navmeshAgent = node.GetComponent<Engine::NavAgent>();
-  player = PlayerBehaviour::instance;
-  if (!player)
-    Engine::Log::Error("ZombieBehaviour: no PlayerBehaviour in the scene; '" + node.name +
-                       "' will not perceive anyone. Create the player before the enemies.");
+// --- looks -----------------------------------------------------------------------------------
 
-  if (Engine::Animator* a = animator.Get()) {
-    a->applyRootMotion = false;
-    a->RegisterEvent(AttackEventName, this, &ZombieBehaviour::OnAttack);
-  }
-  if (navmeshAgent) navmeshAgent->autoBraking = false;
-
-  InitializeStartState();
-  Events::ZombieCreated.Call(this);
+void ZombieBehaviour::SetPace(bool running) {
+  if (Engine::NavAgent* agent = navmeshAgent.Get()) agent->speed = running ? MaxRunSpeed : MaxWalkSpeed;
 }
 
-void ZombieBehaviour::OnFrame() {
-  if (currentState) currentState->OnUpdate();
-  UpdateGravity();
-}
-
-void ZombieBehaviour::OnDestroy() {
-  if (subscribed_) Events::PlayerDied -= Vessik::Core::Event<>::Listener::Of<&ZombieBehaviour::OnPlayerDied>(this);
-  subscribed_ = false;
-}
-
-void ZombieBehaviour::OnPlayerDied() {
-  // Subscribed at creation: a death before the first frame finds no states yet.
-  if (!deathState || currentState == deathState.get()) return;
-  ChangeState(playerDiedState.get());
-}
-
-// --- state machine ---------------------------------------------------------------------------
-
-void ZombieBehaviour::ChangeState(ZombieBehaviourState* state) {
-  EnemyStates::Switch(currentState, state, logStateChanges, "ZombieBehaviour '" + GetNode().name + "'");
-}
-
-void ZombieBehaviour::InitializeStartState() {
-  ZombieBehaviourState* first = HasWaypoints() ? static_cast<ZombieBehaviourState*>(patrolState.get()) : idleState.get();
-  EnemyStates::Start(currentState, first, logStateChanges, "ZombieBehaviour '" + GetNode().name + "'");
-}
-
-const char* ZombieBehaviour::CurrentStateName() const { return currentState ? currentState->Name() : "None"; }
-
-bool ZombieBehaviour::IsAlive() const { return !(deathState && currentState == deathState.get()); }
-
-// --- damage and the strike -------------------------------------------------------------------
-
-void ZombieBehaviour::TakeDamage(const Damage& hit, float damageMultiplier) {
-  switch (hit.kind) {
-    case DamageKind::Bullet: TakeBulletDamage(hit.amount, hit.point, damageMultiplier); return;
-    case DamageKind::GrenadeBlast:
-    case DamageKind::Vehicle: ChangeState(deathState.get()); return;
-    case DamageKind::Strike:
-    case DamageKind::Zone:
-    case DamageKind::Fall: EnemyStates::TakeBulletDamage(*this, hit.amount, hit.point, 1, nullptr); return;
+void ZombieBehaviour::ShowGait(EnemyGait gait) {
+  switch (gait) {
+    case EnemyGait::Stand:
+      SetAnimatorBool(RunHash, false);
+      SetAnimatorBool(WalkHash, false);
+      return;
+    case EnemyGait::Walk: SetAnimatorBool(WalkHash, true); return;
+    case EnemyGait::Wait: SetAnimatorBool(WalkHash, false); return;
+    case EnemyGait::Run: SetAnimatorBool(RunHash, true); return;
+    case EnemyGait::Frozen:
+      SetAnimatorBool(WalkHash, false);
+      SetAnimatorBool(RunHash, false);
+      SetAnimatorBool(AttackHash, false);
+      return;
   }
 }
 
-void ZombieBehaviour::OnBulletHit(PlayerBullet* bullet, float damageMultiplier) {
-  if (bullet) TakeDamage(BulletDamage(*bullet), damageMultiplier);
+void ZombieBehaviour::EndGait(EnemyGait gait) {
+  if (gait == EnemyGait::Walk) SetAnimatorBool(WalkHash, false);
+  if (gait == EnemyGait::Run) SetAnimatorBool(RunHash, false);
 }
 
-void ZombieBehaviour::TakeBulletDamage(float bulletDamage, Vector3 impact, float damageMultiplier) {
-  EnemyStates::TakeBulletDamage(*this, bulletDamage, impact, damageMultiplier, bloodEffect.Get());
+void ZombieBehaviour::SetAnimatorBool(int id, bool value) {
+  if (Engine::Animator* a = animator.Get()) a->SetBool(id, value);
 }
 
-void ZombieBehaviour::OnGrenadeHit(AbstractGrenade* /*grenade*/) { ChangeState(deathState.get()); }
-
-void ZombieBehaviour::OnVehicleCollision() {
-  if (player && Perception::PlayerDrives(*player)) ChangeState(deathState.get());
+void ZombieBehaviour::PlayDeath() {
+  if (Engine::Animator* a = animator.Get()) a->SetTrigger(DeathHash);
 }
+
+Engine::ParticleSystem* ZombieBehaviour::Blood() const { return bloodEffect.Get(); }
+
+void ZombieBehaviour::AnnounceDeath() { Events::ZobmieKilled.Call(this); }
+
+// --- the strike ------------------------------------------------------------------------------
 
 Vector3 ZombieBehaviour::AttackSphereCentre() const {
   const Engine::Node& node = GetNode();
@@ -153,70 +101,19 @@ void ZombieBehaviour::OnAttack() {
   Engine::Physics::Current().OverlapSphere(AttackSphereCentre(), AttackSphereRadius, overlaps_,
                                            Engine::LayerMask::Of(playerLayer));
   if (overlaps_.empty()) return;
-  if (PlayerBehaviour* target = overlaps_.front()->GetNode().GetComponent<PlayerBehaviour>()) target->OnZombieHit(this);
+  // Only the player is struck, and only through its own collider's node.
+  if (PlayerTarget* target = overlaps_.front()->GetNode().GetComponent<PlayerTarget>())
+    target->TakeDamage(StrikeDamage(*this, target->TargetNode().Position()));
 }
 
-// --- movement helpers ------------------------------------------------------------------------
-
-float ZombieBehaviour::GetDistanceToPlayer() const {
-  if (!player) return std::numeric_limits<float>::infinity();
-  return Vector3::Distance(GetNode().Position(), Perception::PlayerPosition(*player));
+Damage StrikeDamage(const ZombieBehaviour& zombie, Vector3 point) {
+  Engine::Node& node = zombie.GetNode();
+  return {zombie.damage, DamageKind::Strike, node, point, node.Forward()};
 }
 
-void ZombieBehaviour::LookAtLerp(Vector3 lookAt, float lerp) {
-  EnemyMotion::LookAtLerp(GetNode(), lookAt, lerp, Engine::Time().gameDelta);
-}
-
-void ZombieBehaviour::StopNavMeshAgent() { EnemyMotion::Stop(navmeshAgent.Get()); }
-void ZombieBehaviour::ResumeNavMeshAgent() { EnemyMotion::Resume(navmeshAgent.Get()); }
-
-void ZombieBehaviour::SetAnimatorBool(int id, bool value) {
-  if (Engine::Animator* a = animator.Get()) a->SetBool(id, value);
-}
-
-void ZombieBehaviour::UpdateGravity() {
-  EnemyMotion::ApplyGravity(characterController.Get(), Engine::Time().gameDelta);
-}
-
-// --- perception ------------------------------------------------------------------------------
-
-bool ZombieBehaviour::IsPlayerInFieldOfView() {
-  const int64_t frame = FrameNumber();
-  if (cachedFOVFrame == frame) return cachedIsPlayerInFOV;
-  cachedFOVFrame = frame;
-  const Engine::Node& self = GetNode();
-  cachedIsPlayerInFOV =
-      player && Perception::IsInFieldOfView(self.Position(), self.Forward(), Perception::PlayerPosition(*player), fov);
-  return cachedIsPlayerInFOV;
-}
-
-bool ZombieBehaviour::IsPlayerNoiseDetected() const {
-  return player && Perception::PlayerNoise(*player) > GetDistanceToPlayer();
-}
-
-bool ZombieBehaviour::IsPlayerNoticedByRaycast() {
-  const int64_t frame = FrameNumber();
-  if (cachedRaycastFrame == frame) return cachedIsPlayerRaycasted;
-  cachedIsPlayerRaycasted = false;
-  cachedRaycastFrame = frame;
-  if (!player) return false;
-  playerPos = Perception::PlayerPosition(*player) + Perception::PlayerChestOffset;
-  const Engine::Node* eye = visionPosition.Get();
-  visionPos = eye ? eye->Position() : GetNode().Position();
-  cachedIsPlayerRaycasted = Perception::CastSightLine(visionPos, playerPos, visionLayers, *player, playerRaycastHit);
-  return cachedIsPlayerRaycasted;
-}
-
-bool ZombieBehaviour::CanChangeStateToSearch() { return !IsPlayerNoticedByRaycast() && IsPlayerNoiseDetected(); }
-
-bool ZombieBehaviour::CanChangeStateToChase() {
-  return (IsPlayerInFieldOfView() || IsPlayerNoiseDetected()) && IsPlayerNoticedByRaycast() &&
-         GetDistanceToPlayer() >= OuterAttackRadius && GetDistanceToPlayer() <= playerDetectionRadius;
-}
-
-bool ZombieBehaviour::CanChangeStateToAttack() {
-  return (IsPlayerInFieldOfView() || IsPlayerNoiseDetected()) && IsPlayerNoticedByRaycast() &&
-         GetDistanceToPlayer() <= InnerAttackRadius;
+ZombieBehaviour* StrikingZombie(const Damage& hit) {
+  const Engine::Node* source = hit.source.Get();
+  return source ? source->GetComponent<ZombieBehaviour>() : nullptr;
 }
 
 // --- fields ----------------------------------------------------------------------------------
@@ -234,8 +131,7 @@ void ZombieBehaviour::VisitFields(Engine::FieldVisitor& v) {
   }
   v("bloodEffect", bloodEffect);
   v("dieTime", dieTime);
-  v("hp", hp);
-  v("logStateChanges", logStateChanges);
+  EnemyCore::VisitFields(v);
 }
 
 void ZombieBehaviour::Validate() {

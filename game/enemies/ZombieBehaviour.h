@@ -1,42 +1,32 @@
 #pragma once
-// The melee enemy. Same rig as the soldier (CharacterController, Animator,
-// NavAgent on the root node) and the same perception with its own ranges, but
-// boolean animator parameters ("Walk", "Run", "Attack", trigger "Death"), no
-// search switch, no strafing, no spine aiming and no ragdoll. It stands at the
-// player and strikes: its attack clip calls OnAttack at each blow, which tests a
-// small sphere in front of it on the "Player" layer.
+// The melee enemy: an enemy (EnemyCore: perception, patrol, search, chase,
+// health, death, the player-died freeze) with short ranges, walking and running
+// speeds, boolean animator parameters ("Walk", "Run", "Attack", trigger
+// "Death"), no search switch, no strafing, no spine aiming and no ragdoll. It
+// stands at the player and strikes: its attack clip calls OnAttack at each blow,
+// which tests a small sphere in front of it on the "Player" layer and hands the
+// player a strike through its damage receiver.
 //
-// Every frame: the current state's update, then gravity. The state objects are
-// created once, before the zombie's first frame. Distances metres, angles
-// degrees, times game seconds.
-#include <cstdint>
+// Distances metres, angles degrees, times game seconds.
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Ref.h"
 #include "engine/math/LayerMask.h"
-#include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
-#include "game/combat/Damage.h"
-#include "game/framework/Base.h"
-#include "game/framework/Event.h"
+#include "game/enemies/EnemyCore.h"
 
 namespace Engine {
-class CharacterController;
 class Collider;
-class NavAgent;
 class Node;
 class ParticleSystem;
 }  // namespace Engine
 
 namespace Brakka {
 
-class AbstractGrenade;
-class PlayerBehaviour;
-class PlayerBullet;
-
-class ZombieBehaviour : public Vessik::Core::Base {
+class ZombieBehaviour : public EnemyCore {
  public:
   // --- constants -------------------------------------------------------------------------
   /// Navigation speed (m/s) while patrolling, and while searching and chasing.
@@ -46,7 +36,6 @@ class ZombieBehaviour : public Vessik::Core::Base {
   /// A seen player this close or closer is attacked; this far or farther, chased.
   static constexpr float InnerAttackRadius = 1;
   static constexpr float OuterAttackRadius = 2;
-  static constexpr float LookLerp = 5;
   /// The animator's ids of its parameter names.
   static inline const int WalkHash = Engine::Animator::ParameterId("Walk");
   static inline const int RunHash = Engine::Animator::ParameterId("Run");
@@ -55,20 +44,12 @@ class ZombieBehaviour : public Vessik::Core::Base {
   /// The animation event the attack clip calls at each blow.
   static constexpr const char* AttackEventName = "OnAttack";
 
-  struct Waypoint {
-    Engine::Ref<Engine::Node> Destination;
-    /// Seconds to wait after reaching this point.
-    float WaitTime = 0;
-  };
+  using Waypoint = EnemyWaypoint;
 
-  class ZombieBehaviourState;
-  class IdleState;
-  class PatrolState;
-  class SearchState;
-  class ChaseState;
+  // --- states: the shared ones are EnemyCore's; the attack state is the zombie's
+  // (ZombieBehaviourStates.h) -----------------------------------------------------------------
+  using ZombieBehaviourState = StateOf<ZombieBehaviour>;
   class AttackState;
-  class DeathState;
-  class PlayerDiedState;
 
   // --- editor fields ---------------------------------------------------------------------------
   /// Half-angle of the view cone, degrees.
@@ -89,94 +70,64 @@ class ZombieBehaviour : public Vessik::Core::Base {
   Engine::Ref<Engine::ParticleSystem> bloodEffect;
   /// Seconds from death until the zombie's node is removed.
   float dieTime = 20;
-  float hp = 100;
-  /// Debug switch: writes this zombie's state changes to the log (info level).
-  bool logStateChanges = false;
 
-  // --- found at initialisation -----------------------------------------------------------------
-  Engine::Ref<Engine::CharacterController> characterController;
-  Engine::Ref<Engine::Animator> animator;
-  Engine::Ref<Engine::NavAgent> navmeshAgent;
-  Engine::Ref<PlayerBehaviour> player;
-
-  // --- state machine ---------------------------------------------------------------------------
-  ZombieBehaviourState* currentState = nullptr;
-  std::unique_ptr<IdleState> idleState;
-  std::unique_ptr<PatrolState> patrolState;
-  std::unique_ptr<SearchState> searchState;
-  std::unique_ptr<ChaseState> chaseState;
   std::unique_ptr<AttackState> attackState;
-  std::unique_ptr<DeathState> deathState;
-  std::unique_ptr<PlayerDiedState> playerDiedState;
-
-  Vessik::Core::Event<> onHpChanged{"onHpChanged"};
-  Vessik::Core::Event<> onDied{"onDied"};
-
-  // Per-frame caches of the sight tests, as the soldier's.
-  bool cachedIsPlayerRaycasted = false;
-  int64_t cachedRaycastFrame = -1;
-  Engine::Vector3 visionPos, playerPos;
-  Engine::RayHit playerRaycastHit;
-  bool cachedIsPlayerInFOV = false;
-  int64_t cachedFOVFrame = -1;
 
   ZombieBehaviour();
   /// Copies the editor fields and hp; the copy makes its own states and caches.
   ZombieBehaviour(const ZombieBehaviour& o);
   ~ZombieBehaviour() override;
 
-  // --- used by other subsystems ------------------------------------------------------------------
-  float GetHP() const { return hp; }
-  bool IsAlive() const;
-  /// Every hit on one of its zones: a bullet costs amount × `damageMultiplier`
-  /// (with blood at the point); a grenade blast or a car that reports a hit kills
-  /// outright; strikes, the zone and falls cost their amount. Ignored while dead.
-  void TakeDamage(const Damage& hit, float damageMultiplier);
-  void OnBulletHit(PlayerBullet* bullet, float damageMultiplier);
-  void OnGrenadeHit(AbstractGrenade* grenade);
-  void OnVehicleCollision();
   /// The strike, called by the attack clip: hurts the player whose collider is
   /// first found in the strike sphere. Tests neither the zombie's nor the player's state.
   void OnAttack();
-
-  // --- used by the states -------------------------------------------------------------------------
-  void ChangeState(ZombieBehaviourState* state);
-  void InitializeStartState();
-  bool HasWaypoints() const { return !waypoints.empty(); }
-  float GetDistanceToPlayer() const;
-  void LookAtLerp(Engine::Vector3 lookAt, float lerp);
-  void StopNavMeshAgent();
-  void ResumeNavMeshAgent();
-  /// Sets a bool parameter by id (no-op without an animator).
-  void SetAnimatorBool(int id, bool value);
-
-  bool IsPlayerInFieldOfView();
-  bool IsPlayerNoiseDetected() const;
-  bool IsPlayerNoticedByRaycast();
-  bool CanChangeStateToSearch();
-  bool CanChangeStateToChase();
-  bool CanChangeStateToAttack();
-
-  void UpdateGravity();
   /// World centre of the strike sphere.
   Engine::Vector3 AttackSphereCentre() const;
-  const char* CurrentStateName() const;
+  /// Sets a bool parameter by id (no-op without an animator).
+  void SetAnimatorBool(int id, bool value);
 
   void VisitFields(Engine::FieldVisitor& v) override;
   /// Raises a negative playerDetectionRadius or dieTime to 0, silently.
   void Validate() override;
 
+  // --- the zombie's tuning and looks, for the core -----------------------------------------------
+  float ViewAngle() const override { return fov; }
+  const Engine::Node* Eye() const override { return visionPosition.Get(); }
+  Engine::LayerMask SightLayers() const override { return visionLayers; }
+  float InnerRadius() const override { return InnerAttackRadius; }
+  float OuterRadius() const override { return OuterAttackRadius; }
+  float DetectionRadius() const override { return playerDetectionRadius; }
+  /// A zombie searches for a heard player however far it is.
+  float SearchRadius() const override { return std::numeric_limits<float>::infinity(); }
+  bool Searches() const override { return true; }
+  std::vector<EnemyWaypoint>& Waypoints() override { return waypoints; }
+  /// MaxWalkSpeed or MaxRunSpeed; the agent keeps its own acceleration.
+  void SetPace(bool running) override;
+  /// Standing: "Run" and "Walk" false; walking: "Walk" true; waiting: "Walk"
+  /// false; running: "Run" true; frozen: all three bools false.
+  void ShowGait(EnemyGait gait) override;
+  /// Leaving a walk clears "Walk", leaving a run clears "Run".
+  void EndGait(EnemyGait gait) override;
+  State* AttackingState() override;
+  /// The trigger "Death".
+  void PlayDeath() override;
+  /// Events::ZobmieKilled.
+  void AnnounceDeath() override;
+  Engine::ParticleSystem* Blood() const override;
+  float DieTime() const override { return dieTime; }
+  const char* KindName() const override { return "ZombieBehaviour"; }
+  bool DrawsAutomaticFire() const override { return false; }
+
  protected:
+  /// Listens to Events::PlayerDied from creation on.
   void OnCreate() override;
-  void OnStart() override;
-  void OnFrame() override;
-  void OnDestroy() override;
+  void CreateAttackState() override;
+  /// Root motion is off by now; the attack clip's blows are wired to OnAttack.
+  void BeforeFirstState() override;
+  /// Events::ZombieCreated.
+  void AfterFirstState() override;
 
  private:
-  void OnPlayerDied();
-  void TakeBulletDamage(float damage, Engine::Vector3 impact, float damageMultiplier);
-
-  bool subscribed_ = false;
   std::vector<Engine::Collider*> overlaps_;  // strike query buffer, reused
 };
 

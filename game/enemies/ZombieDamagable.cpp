@@ -6,17 +6,9 @@
 
 namespace Brakka {
 
-void ZombieDamagable::TakeDamage(const Damage& hit) {
-  if (ZombieBehaviour* zombie = GetNode().GetComponentInParent<ZombieBehaviour>(true)) zombie->TakeDamage(hit, _damageMultiplier);
-}
+EnemyCore* ZombieDamagable::Owner() const { return GetNode().GetComponentInParent<ZombieBehaviour>(true); }
 
-void ZombieDamagable::OnBulletHit(PlayerBullet* bullet) {
-  if (bullet) TakeDamage(BulletDamage(*bullet));
-}
-
-void ZombieDamagableHead::PassToOwner(const Damage& hit) {
-  if (ZombieBehaviour* zombie = GetNode().GetComponentInParent<ZombieBehaviour>(true)) zombie->TakeDamage(hit, _damageMultiplier);
-}
+EnemyCore* ZombieDamagableHead::Owner() const { return GetNode().GetComponentInParent<ZombieBehaviour>(true); }
 
 void ZombieDamagableHead::AnnounceHeadshot() { Vessik::Core::Events::ZombieHeadshot.Call(); }
 

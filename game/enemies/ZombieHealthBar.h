@@ -1,37 +1,24 @@
 #pragma once
-// A zombie's health bar; the soldier's EnemyHealthBar for a ZombieBehaviour.
-#include "engine/core/Behaviour.h"
+// A zombie's health bar (HealthBar), on the zombie's root node next to its
+// ZombieBehaviour.
 #include "engine/core/Ref.h"
-
-namespace Engine {
-class Image;
-class Node;
-}  // namespace Engine
+#include "game/enemies/HealthBar.h"
 
 namespace Brakka {
 
 class ZombieBehaviour;
 
-class ZombieHealthBar : public Engine::Behaviour {
+class ZombieHealthBar : public HealthBar {
  public:
-  Engine::Ref<Engine::Node> holder;
-  Engine::Ref<Engine::Image> fillImage;
+  /// Found before the first frame.
   Engine::Ref<ZombieBehaviour> zombie;
-  Engine::Ref<Engine::Node> player;
 
   ZombieHealthBar() = default;
-  ZombieHealthBar(const ZombieHealthBar& o) : Engine::Behaviour(o), holder(o.holder), fillImage(o.fillImage) {}
-
-  void UpdateHP();
-  void OnHpChanged() { UpdateHP(); }
-  void OnDied();
-
-  void VisitFields(Engine::FieldVisitor& v) override;
+  ZombieHealthBar(const ZombieHealthBar& o) : HealthBar(o) {}
 
  protected:
-  void OnStart() override;
-  void OnFrame() override;
-  void OnDestroy() override;
+  EnemyCore* FindEnemy() override;
+  EnemyCore* Enemy() const override;
 };
 
 }  // namespace Brakka

@@ -77,8 +77,8 @@ void DesktopInput::OnFrame() {
   if (In::MouseButtonHeld(Engine::MouseButton::Left)) Events::FireRequested.Call();
   if (In::KeyPressed(reloadKeyCode)) Events::ReloadRequested.Call();
   // With no player in the scene there is nothing to drop from.
-  if (In::KeyPressed(dropWeaponKeyCode) && PlayerBehaviour::instance)
-    Events::DropWeaponRequested.Call(PlayerBehaviour::instance->CurrentWeaponIndex);
+  if (In::KeyPressed(dropWeaponKeyCode))
+    if (const PlayerBehaviour* p = player.Get()) Events::DropWeaponRequested.Call(p->CurrentWeaponIndex);
   if (In::MouseButtonPressed(Engine::MouseButton::Right)) Events::AimActivateRequested.Call();
   for (size_t i = 0; i < swapWeaponKeyCodes.size(); ++i)
     if (In::KeyPressed(swapWeaponKeyCodes[i])) Events::SwapWeaponRequested.Call(static_cast<int>(i) - 1);

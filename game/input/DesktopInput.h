@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/input/Key.h"
 
 namespace Brakka {
+
+class PlayerBehaviour;
 
 class DesktopInput : public Engine::Behaviour {
  public:
@@ -29,10 +32,14 @@ class DesktopInput : public Engine::Behaviour {
   Engine::Key pauseGameKeyCode = Engine::Key::Escape;
   /// True while the choose-weapon key is held (the weapon wheel is open).
   bool isWeaponChoose = false;
+  /// The player whose current weapon the drop key asks to drop, set by the scene
+  /// builder; without one the drop key does nothing.
+  Engine::Ref<PlayerBehaviour> player;
 
   void VisitFields(Engine::FieldVisitor& v) override {
     v("mouseSensitivity", mouseSensitivity);
     v("isCursorLocked", isCursorLocked);
+    v("player", player);
   }
 
   void OnGamePaused();

@@ -1,7 +1,7 @@
 #include "game/player/PlayerAutoshoot.h"
 
 #include "engine/core/Node.h"
-#include "game/enemies/EnemyBehaviour.h"
+#include "game/combat/EnemyTarget.h"
 #include "game/framework/Events.h"
 #include "game/gamestate/SaveLoad.h"
 #include "game/player/PlayerBehaviour.h"
@@ -19,8 +19,8 @@ void PlayerAutoshoot::OnFrame() {
   if (!p) return;
   Engine::Node* hit = p->FireHitObject.Get();
   if (!hit) return;
-  const EnemyBehaviour* soldier = hit->Root()->GetComponent<EnemyBehaviour>();
-  if (soldier && soldier->IsAlive()) Vessik::Core::Events::FireRequested.Call();
+  const EnemyTarget* enemy = hit->Root()->GetComponent<EnemyTarget>();
+  if (enemy && enemy->DrawsAutomaticFire() && enemy->IsAlive()) Vessik::Core::Events::FireRequested.Call();
 }
 
 }  // namespace Brakka

@@ -1,7 +1,8 @@
 #pragma once
 // Automatic fire: while on, raises Events::FireRequested every frame in which the
 // crosshair rests on a living soldier (the root of the object under the
-// crosshair carries an EnemyBehaviour that IsAlive). Zombies are not fired at.
+// crosshair carries an enemy that draws automatic fire and is alive). Zombies
+// are not fired at.
 // The request takes the ordinary firing path (shot lock, ammunition, reloads).
 // Sits on the player's node.
 #include "engine/core/Behaviour.h"

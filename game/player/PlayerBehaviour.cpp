@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "game/enemies/ZombieBehaviour.h"
+#include "game/combat/Attackers.h"
 #include "game/framework/Events.h"
 #include "game/gamestate/Layers.h"
 #include "game/input/InputController.h"
@@ -25,6 +25,8 @@ using Engine::Vector3;
 using Vessik::Core::Events;
 using Listener = Vessik::Core::Event<>::Listener;
 using IntListener = Vessik::Core::Event<int>::Listener;
+
+PlayerTarget* PlayerTarget::Current() { return PlayerBehaviour::instance; }
 
 PlayerBehaviour::~PlayerBehaviour() {
   if (instance == this) instance = nullptr;
@@ -297,7 +299,7 @@ void PlayerBehaviour::TakeDamage(const Damage& hit) {
     case DamageKind::Strike:
       PlaySound(sounds.HitSound);
       AddDeltaHP(-hit.amount);
-      Events::PlayerZombieHit.Call(source ? source->GetComponent<ZombieBehaviour>() : nullptr);
+      Events::PlayerZombieHit.Call(StrikingZombie(hit));
       return;
     case DamageKind::GrenadeBlast:
       if (Vector3::Distance(GetNode().Position(), hit.point) < GrenadeKillDistance) Die();
@@ -316,9 +318,7 @@ void PlayerBehaviour::OnBulletHit(EnemyBullet& bullet) {
 }
 
 void PlayerBehaviour::OnZombieHit(ZombieBehaviour* zombie) {
-  if (!zombie) return;
-  Engine::Node& node = zombie->GetNode();
-  TakeDamage({zombie->damage, DamageKind::Strike, node, GetNode().Position(), node.Forward()});
+  if (zombie) TakeDamage(StrikeDamage(*zombie, GetNode().Position()));
 }
 
 void PlayerBehaviour::OnGrenadeHit(const Engine::Node& grenade) {

@@ -25,6 +25,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "game/combat/Damage.h"
+#include "game/combat/PlayerTarget.h"
 #include "game/framework/Base.h"
 #include "game/player/PlayerSettings.h"
 
@@ -41,7 +42,7 @@ class EnemyBullet;
 class PlayerWeapon;
 class ZombieBehaviour;
 
-class PlayerBehaviour : public Vessik::Core::Base, public DamageReceiver {
+class PlayerBehaviour : public Vessik::Core::Base, public PlayerTarget {
  public:
   /// The player of the running scene; set when the player is created. Cleared
   /// only when that player is destroyed, so it never dangles.
@@ -112,7 +113,13 @@ class PlayerBehaviour : public Vessik::Core::Base, public DamageReceiver {
   float GetMaxHP() const { return MaxHP; }
   /// How loud the player is now (what enemies can hear): 30 driving or firing,
   /// 7 in a jump, 3 (crouched) or 5 moving, 3 reloading, else 0. Computed on each read.
-  float Noise() const;
+  float Noise() const override;
+  // What the enemies perceive of the player (PlayerTarget).
+  Engine::Node& TargetNode() const override { return GetNode(); }
+  Engine::Component& TargetComponent() override { return *this; }
+  bool IsTargetAlive() const override { return IsAlive; }
+  bool IsTargetCrouching() const override { return IsCrouching; }
+  bool IsTargetDriving() const override { return IsDrivingVehicle; }
   /// The weapon in hand, or nullptr (unarmed).
   PlayerWeapon* CurrentWeaponBehaviour() const;
   /// Some slot is empty.

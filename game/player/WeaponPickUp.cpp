@@ -12,7 +12,9 @@ WeaponPickUp::WeaponPickUp(const WeaponPickUp& o)
     : Engine::Behaviour(o),
       parentBone(o.parentBone),
       localPosition(o.localPosition),
-      localEulerAngles(o.localEulerAngles) {}
+      localEulerAngles(o.localEulerAngles),
+      _collider(o._collider),
+      _playerWeapon(o._playerWeapon) {}
 
 Engine::Collider* WeaponPickUp::GetCollider() const { return _collider.Get(); }
 PlayerWeapon* WeaponPickUp::GetPlayerWeapon() const { return _playerWeapon.Get(); }

@@ -40,8 +40,10 @@ class WeaponPickUp : public Engine::Behaviour {
   Vessik::Core::Event<> OnWeaponDroppedEvent{"OnWeaponDroppedEvent"};
 
   WeaponPickUp() = default;
-  /// Copies the placement; the copy finds its own collider and weapon and starts
-  /// with no subscribers.
+  /// Copies the placement and the collider and weapon handles (a spawn remaps
+  /// them onto the copy's own, which matters for a carried weapon: its node is
+  /// inactive, so the copy's creation step does not run until it is dropped).
+  /// The copy starts with no subscribers.
   WeaponPickUp(const WeaponPickUp& o);
 
   /// Puts the weapon down in front of `player` (see above), detached from the

@@ -17,6 +17,7 @@
 #include "game/scenes/EnemyRigs.h"
 #include "game/scenes/MatchReport.h"
 #include "game/player/PlayerAutoshoot.h"
+#include "game/player/PlayerBehaviour.h"
 #include "game/player/weapon/PlayerWeapon.h"
 #include "game/scenes/PlayerRig.h"
 
@@ -99,7 +100,7 @@ void Yard(Scene& scene) {
   sun.AddComponent<DirectionalLight>();
 }
 
-void Hud(Scene& scene) {
+void Hud(Scene& scene, PlayerBehaviour& player) {
   Node& hud = scene.CreateNode("HUD");
   hud.layer = 5;  // UI
   hud.AddComponent<Canvas>();
@@ -126,7 +127,10 @@ void Hud(Scene& scene) {
     i.color = {1, 1, 1, 0.9f};
     i.raycastTarget = false;
   });
-  label.AddComponent<ArenaReadout>([&](ArenaReadout& r) { r.label = text; });
+  label.AddComponent<ArenaReadout>([&](ArenaReadout& r) {
+    r.label = text;
+    r.player = &player;
+  });
 }
 
 }  // namespace
@@ -136,13 +140,15 @@ void BuildArena(Scene& scene) {
 
   scene.CreateNode("GameManager").AddComponent<GameManager>();
   scene.CreateNode("FrameRate").AddComponent<DesiredFrameRate>();
-  scene.CreateNode("Input").AddComponent<DesktopInput>();
-  scene.CreateNode("MatchReport").AddComponent<MatchReport>();
+  DesktopInput& input = scene.CreateNode("Input").AddComponent<DesktopInput>();
+  MatchReport& report = scene.CreateNode("MatchReport").AddComponent<MatchReport>();
 
   PlayerRigOptions playerOptions;
   playerOptions.position = {0, 0, -14};
   playerOptions.cameraLayout.containerLocalPosition = {0.75f, 0.35f, -3.8f};
   PlayerRig rig = BuildPlayerRig(scene, playerOptions);
+  input.player = rig.player;
+  report.player = rig.player;
   if (auto* camera = scene.FindIncludingInactive("Camera"))
     if (auto* c = camera->GetComponent<Camera>()) c->background = CameraBackground::SkyGradient;
   Figure(scene, *rig.node, 1.9f, {0.2f, 0.35f, 0.7f});
@@ -182,7 +188,7 @@ void BuildArena(Scene& scene) {
     Figure(scene, *z.node, 1.9f, {0.3f, 0.55f, 0.25f});
   }
 
-  Hud(scene);
+  Hud(scene, *rig.player);
 }
 
 }  // namespace Brakka::Scenes

@@ -39,7 +39,7 @@ Node& Child(Node& parent, const char* name, Vector3 local) {
 
 // A hit zone: a collider on the damagable layer inside a kinematic ragdoll body.
 template <class Zone, class Shape, class Configure>
-Node& HitZone(Node& parent, const char* name, Vector3 local, Configure&& shape) {
+Node& AddHitZone(Node& parent, const char* name, Vector3 local, Configure&& shape) {
   Node& n = Child(parent, name, local);
   n.layer = Engine::Layers::NameToLayer(Layers::EnemyDamagable);
   n.AddComponent<Shape>(shape);
@@ -149,10 +149,10 @@ SoldierRig BuildSoldierRig(Engine::Scene& scene, const SoldierRigOptions& o) {
     w.FireParticleSystem = &flash;
   });
 
-  rig.head = &HitZone<EnemyDamagableHead, Engine::SphereCollider>(
+  rig.head = &AddHitZone<EnemyDamagableHead, Engine::SphereCollider>(
       node, "Head", {0, 1.7f, 0}, [](Engine::SphereCollider& s) { s.radius = 0.15f; });
-  rig.body = &HitZone<EnemyDamagable, Engine::BoxCollider>(node, "Body", {0, 1.05f, 0},
-                                                            [](Engine::BoxCollider& b) { b.size = {0.45f, 0.9f, 0.3f}; });
+  rig.body = &AddHitZone<EnemyDamagable, Engine::BoxCollider>(
+      node, "Body", {0, 1.05f, 0}, [](Engine::BoxCollider& b) { b.size = {0.45f, 0.9f, 0.3f}; });
 
   rig.soldier = &node.AddComponent<EnemyBehaviour>([&](EnemyBehaviour& e) {
     e.VisionSettings.VisionPosition = rig.eye;
@@ -176,10 +176,10 @@ ZombieRig BuildZombieRig(Engine::Scene& scene, const ZombieRigOptions& o) {
   BuildBody(scene, "Zombie", o, rig, BuildZombieAnimatorController());
   Node& node = *rig.node;
 
-  rig.head = &HitZone<ZombieDamagableHead, Engine::SphereCollider>(
+  rig.head = &AddHitZone<ZombieDamagableHead, Engine::SphereCollider>(
       node, "Head", {0, 1.7f, 0}, [](Engine::SphereCollider& s) { s.radius = 0.15f; });
-  rig.body = &HitZone<ZombieDamagable, Engine::BoxCollider>(node, "Body", {0, 1.05f, 0},
-                                                             [](Engine::BoxCollider& b) { b.size = {0.45f, 0.9f, 0.3f}; });
+  rig.body = &AddHitZone<ZombieDamagable, Engine::BoxCollider>(
+      node, "Body", {0, 1.05f, 0}, [](Engine::BoxCollider& b) { b.size = {0.45f, 0.9f, 0.3f}; });
 
   rig.zombie = &node.AddComponent<ZombieBehaviour>([&](ZombieBehaviour& z) {
     z.visionPosition = rig.eye;

@@ -33,10 +33,10 @@ void MatchReport::OnDestroy() {
 }
 
 std::string MatchReport::Summary() const {
-  const PlayerBehaviour* player = PlayerBehaviour::instance;
+  const PlayerBehaviour* p = player.Get();
   int mag = 0, reserve = 0;
-  if (player)
-    if (const PlayerWeapon* w = player->CurrentWeaponBehaviour()) {
+  if (p)
+    if (const PlayerWeapon* w = p->CurrentWeaponBehaviour()) {
       mag = w->BulletsInMag;
       reserve = w->BulletsAmount;
     }
@@ -45,7 +45,7 @@ std::string MatchReport::Summary() const {
                 "match: %d shots, %d soldiers and %d zombies killed, %d hits taken, player %s with %.0f hp, "
                 "ammo %d/%d",
                 shots, soldiersKilled, zombiesKilled, hitsTaken,
-                playerDied ? "dead" : (player ? "alive" : "absent"), player ? player->hp : 0.0f, mag, reserve);
+                playerDied ? "dead" : (p ? "alive" : "absent"), p ? p->hp : 0.0f, mag, reserve);
   return line;
 }
 
@@ -73,7 +73,7 @@ uint64_t MatchReport::StateHash() const {
   h.Add(soldiersKilled);
   h.Add(zombiesKilled);
   h.Add(hitsTaken);
-  if (const PlayerBehaviour* p = PlayerBehaviour::instance) {
+  if (const PlayerBehaviour* p = player.Get()) {
     h.Add(p->GetNode().Position());
     h.Add(std::llround(p->hp * 100));
   }

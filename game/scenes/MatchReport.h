@@ -5,10 +5,12 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 namespace Brakka {
 
 class EnemyBehaviour;
+class PlayerBehaviour;
 class ZombieBehaviour;
 
 class MatchReport : public Engine::Behaviour {
@@ -18,6 +20,10 @@ class MatchReport : public Engine::Behaviour {
   int zombiesKilled = 0;
   int hitsTaken = 0;
   bool playerDied = false;
+  /// The match's player, set by the scene builder; the report counts it absent without one.
+  Engine::Ref<PlayerBehaviour> player;
+
+  void VisitFields(Engine::FieldVisitor& v) override { v("player", player); }
 
   /// One line: shots, kills, the player's health and ammunition.
   std::string Summary() const;

@@ -3,7 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/combat/Damage.h"
+#include "game/combat/Attackers.h"
 
 namespace Brakka {
 
@@ -16,6 +16,11 @@ void PlayerBullet::OnBulletCollision(const Engine::RayHit& hit) {
   // a body collider without one (the soldier's root) takes nothing.
   if (DamageReceiver* zone = hit.node->GetComponent<DamageReceiver>())
     zone->TakeDamage({damage, DamageKind::Bullet, GetNode(), hit.point, GetNode().Forward()});
+}
+
+Damage BulletDamage(const PlayerBullet& bullet) {
+  Engine::Node& node = bullet.GetNode();
+  return {bullet.damage, DamageKind::Bullet, node, node.Position(), node.Forward()};
 }
 
 }  // namespace Brakka

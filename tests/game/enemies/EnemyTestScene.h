@@ -22,7 +22,7 @@
 #include "game/player/PlayerBehaviour.h"
 #include "game/scenes/EnemyRigs.h"
 #include "game/scenes/PlayerRig.h"
-#include "support/TempDir.h"
+#include "support/ScratchPreferences.h"
 
 namespace EnemyTest {
 
@@ -32,17 +32,9 @@ using namespace Brakka;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The game's preference store is made once per process; keep it off the real one.
-class ScratchPreferences : public testing::Environment {
+class ScratchPreferences : public TestSupport::ScratchPreferences {
  public:
-  void SetUp() override {
-    dir_ = std::make_unique<TestSupport::TempDir>("enemies");
-    file_ = (dir_->Path() / "preferences.json").string();
-    setenv("BRAKKA_PREFERENCES", file_.c_str(), 1);
-  }
-
- private:
-  std::unique_ptr<TestSupport::TempDir> dir_;
-  std::string file_;
+  ScratchPreferences() : TestSupport::ScratchPreferences("enemies") {}
 };
 
 class EnemyScene : public ::testing::Test {

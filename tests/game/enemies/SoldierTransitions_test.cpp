@@ -278,6 +278,11 @@ TEST_F(EnemyScene, StateChangesAreLoggedOnRequest) {
   Frames(1);
   EXPECT_EQ(log.Count(LogLevel::Info, "EnemyBehaviour 'Soldier': starts in Idle"), 1);
   EXPECT_EQ(log.Count(LogLevel::Info, "EnemyBehaviour 'Soldier': Idle -> Attack"), 1);
+  // The log opens with what the scene set on the soldier.
+  EXPECT_EQ(log.CountContaining(LogLevel::Info, "EnemyBehaviour 'Soldier': fields VisionSettings.fov=80 "
+                                                "VisionSettings.VisionPosition=Eye"),
+            1);
+  EXPECT_EQ(log.CountContaining(LogLevel::Info, " InnerAttackRadius=8 OuterAttackRadius=12 "), 1);
 }
 
 }  // namespace
