@@ -6,15 +6,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/gamestate/DesiredFrameRate.h"
 #include "game/gamestate/GameManager.h"
 #include "game/input/DesktopInput.h"
-#include "game/scenes/ArenaReadout.h"
 #include "game/scenes/EnemyRigs.h"
+#include "game/scenes/HudRig.h"
 #include "game/scenes/MatchReport.h"
 #include "game/player/PlayerAutoshoot.h"
 #include "game/player/PlayerBehaviour.h"
@@ -100,39 +96,6 @@ void Yard(Scene& scene) {
   sun.AddComponent<DirectionalLight>();
 }
 
-void Hud(Scene& scene, PlayerBehaviour& player) {
-  Node& hud = scene.CreateNode("HUD");
-  hud.layer = 5;  // UI
-  hud.AddComponent<Canvas>();
-  Node& label = scene.CreateNode("Readout", &hud);
-  label.layer = 5;
-  auto& text = label.AddComponent<Text>([](Text& t) {
-    t.text = "";
-    t.fontSize = 28;
-    t.alignment = Text::Align::BottomLeft;
-    t.font = "DejaVuSans-Bold";
-  });
-  label.AddComponent<RectTransform>([](RectTransform& t) {
-    t.anchorMin = t.anchorMax = t.pivot = {0, 0};
-    t.anchoredPosition = {24, 20};
-    t.sizeDelta = {420, 40};
-  });
-  Node& cross = scene.CreateNode("Crosshair", &hud);
-  cross.layer = 5;
-  cross.AddComponent<RectTransform>([](RectTransform& t) {
-    t.anchorMin = t.anchorMax = t.pivot = {0.5f, 0.5f};
-    t.sizeDelta = {6, 6};
-  });
-  cross.AddComponent<Image>([](Image& i) {
-    i.color = {1, 1, 1, 0.9f};
-    i.raycastTarget = false;
-  });
-  label.AddComponent<ArenaReadout>([&](ArenaReadout& r) {
-    r.label = text;
-    r.player = &player;
-  });
-}
-
 }  // namespace
 
 void BuildArena(Scene& scene) {
@@ -142,6 +105,8 @@ void BuildArena(Scene& scene) {
   scene.CreateNode("FrameRate").AddComponent<DesiredFrameRate>();
   DesktopInput& input = scene.CreateNode("Input").AddComponent<DesktopInput>();
   MatchReport& report = scene.CreateNode("MatchReport").AddComponent<MatchReport>();
+  // Ahead of the enemies: their radar marks take their icons from it.
+  const HudRig hud = BuildHud(scene);
 
   PlayerRigOptions playerOptions;
   playerOptions.position = {0, 0, -14};
@@ -175,6 +140,7 @@ void BuildArena(Scene& scene) {
     o.waypoints = p.route;
     o.waitTime = 2;
     o.bulletTemplate = &bullet;
+    o.radarIcon = hud.soldierRadarIcon;
     SoldierRig s = BuildSoldierRig(scene, o);
     Figure(scene, *s.node, 1.9f, {0.45f, 0.42f, 0.3f});
   }
@@ -184,11 +150,10 @@ void BuildArena(Scene& scene) {
     o.position = p.at;
     o.waypoints = p.route;
     o.waitTime = 1;
+    o.radarIcon = hud.zombieRadarIcon;
     ZombieRig z = BuildZombieRig(scene, o);
     Figure(scene, *z.node, 1.9f, {0.3f, 0.55f, 0.25f});
   }
-
-  Hud(scene, *rig.player);
 }
 
 }  // namespace Brakka::Scenes

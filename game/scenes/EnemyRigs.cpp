@@ -23,6 +23,7 @@
 #include "game/player/bullets/EnemyBullet.h"
 #include "game/scenes/EnemyAnimatorControllers.h"
 #include "game/scenes/Sounds.h"
+#include "game/ui/hud/EnemyRadarableObject.h"
 
 namespace Brakka {
 
@@ -100,6 +101,12 @@ void BuildBody(Engine::Scene& scene, const char* name, const EnemyRigOptions& o,
   }
 }
 
+void RadarMark(Node& node, const EnemyRigOptions& o) {
+  if (!o.radarIcon) return;
+  node.AddComponent<UI::EnemyRadarableObject>(
+      [&](UI::EnemyRadarableObject& r) { r.RadarableImagePrefab = o.radarIcon; });
+}
+
 }  // namespace
 
 Engine::LayerMask EnemyVisionLayers() {
@@ -168,6 +175,7 @@ SoldierRig BuildSoldierRig(Engine::Scene& scene, const SoldierRigOptions& o) {
     h.holder = rig.healthBarHolder;
     h.fillImage = rig.healthBarFill;
   });
+  RadarMark(node, o);
   return rig;
 }
 
@@ -192,6 +200,7 @@ ZombieRig BuildZombieRig(Engine::Scene& scene, const ZombieRigOptions& o) {
     h.holder = rig.healthBarHolder;
     h.fillImage = rig.healthBarFill;
   });
+  RadarMark(node, o);
   return rig;
 }
 

@@ -38,6 +38,8 @@ struct EnemyRigOptions {
   /// Patrol route, one waypoint node per point; empty means no patrol.
   std::vector<Engine::Vector3> waypoints;
   float waitTime = 0;
+  /// The icon template of a radar mark (HudRig); nullptr: no mark.
+  Engine::Node* radarIcon = nullptr;
 };
 
 struct SoldierRigOptions : EnemyRigOptions {

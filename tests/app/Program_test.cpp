@@ -121,8 +121,8 @@ TEST(ProgramRun, WindowedRunEndsWithAScreenshotOfTheScene) {
   EXPECT_EQ(image.width, 320);
   EXPECT_EQ(image.height, 200);
   // The arena as a player sees it: sky across the top, the yard's floor across the
-  // bottom, and the white health readout in the bottom-left corner.
-  int sky = 0, floor = 0, white = 0, sampled = 0;
+  // bottom, and the green health bar in the bottom-left corner.
+  int sky = 0, floor = 0, bar = 0, sampled = 0;
   for (int x = 0; x < 320; x += 8) {
     for (int y = 0; y < 40; y += 4) {
       const Color c = image.PixelAt(x, y);
@@ -140,9 +140,9 @@ TEST(ProgramRun, WindowedRunEndsWithAScreenshotOfTheScene) {
   for (int y = 160; y < 200; ++y)
     for (int x = 0; x < 120; ++x) {
       const Color c = image.PixelAt(x, y);
-      white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+      bar += c.g > 0.75f && c.r < 0.5f && c.b < 0.5f;
     }
-  EXPECT_GT(white, 20) << "the health readout";
+  EXPECT_GT(bar, 50) << "the health bar";
 }
 
 TEST(ProgramScenes, TheArenaHasThePlayerBehindItsCameraAndEnemiesAround) {
@@ -166,9 +166,12 @@ TEST(ProgramScenes, TheArenaHasThePlayerBehindItsCameraAndEnemiesAround) {
   EXPECT_NEAR(seen.x, 0.5f, 0.2f);
   EXPECT_GE(world.ActiveScene().FindComponents<EnemyBehaviour>().size(), 3u);
   EXPECT_GE(world.ActiveScene().FindComponents<ZombieBehaviour>().size(), 2u);
-  const Node* readout = world.Find("Readout");
-  ASSERT_NE(readout, nullptr);
-  EXPECT_EQ(readout->GetComponent<Text>()->text, "HP 100    30 / 90");
+  // Once the rifle is drawn the heads-up display counts its rounds: reserve, then magazine.
+  world.RunFrames(30);
+  const Node* count = world.ActiveScene().FindIncludingInactive("Count");
+  ASSERT_NE(count, nullptr);
+  EXPECT_TRUE(count->ActiveInHierarchy());
+  EXPECT_EQ(count->GetComponent<Text>()->text, "90/30");
 }
 
 TEST(ProgramRun, AHeadlessMatchWithTheAutopilotRepeatsExactly) {

@@ -14,7 +14,6 @@
 #include "game/input/InputController.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/player/weapon/PlayerWeapon.h"
-#include "game/scenes/ArenaReadout.h"
 #include "game/scenes/BuildList.h"
 
 using namespace Brakka;
@@ -99,43 +98,6 @@ TEST_F(ArenaPlay, KDropsTheWeaponInHand) {
   EXPECT_EQ(player->CurrentWeaponBehaviour(), nullptr);
   EXPECT_EQ(player->weaponSettings.AllWeapons[0].Get(), nullptr);
   EXPECT_EQ(rifle->GetNode().Parent(), nullptr) << "lying on the ground";
-}
-
-// The readout rewrites its line when the player announces a change, and only then.
-TEST_F(ArenaPlay, TheReadoutFollowsTheAnnouncementsOfHealthAndAmmunition) {
-  auto readouts = world.ActiveScene().FindComponents<ArenaReadout>();
-  ASSERT_EQ(readouts.size(), 1u);
-  const Engine::Text& label = *readouts[0]->label;
-  auto line = [&] {
-    char s[96];
-    if (const PlayerWeapon* w = player->CurrentWeaponBehaviour())
-      std::snprintf(s, sizeof s, "HP %.0f    %d / %d", player->hp, w->BulletsInMag, w->BulletsAmount);
-    else
-      std::snprintf(s, sizeof s, "HP %.0f    unarmed", player->hp);
-    return std::string(s);
-  };
-  EXPECT_EQ(label.text, line());
-
-  script.At(Next()).MouseDown();
-  Seconds(0.5f);
-  script.At(Next()).MouseUp();
-  world.Step(1.0f / 60);
-  EXPECT_LT(player->CurrentWeaponBehaviour()->BulletsInMag, 30);
-  EXPECT_EQ(label.text, line()) << "every shot is announced";
-
-  const std::string before = label.text;
-  player->hp = 50;  // changed behind the player's back: nothing announces it
-  world.Step(1.0f / 60);
-  EXPECT_EQ(label.text, before) << "the readout does not poll";
-  player->AddDeltaHP(-10);
-  EXPECT_EQ(label.text, line());
-  EXPECT_NE(label.text.find("HP 40 "), std::string::npos);
-
-  script.At(Next()).Press(Key::Digit1);  // the slot in hand: put the weapon away
-  script.At(Next() + 1).Release(Key::Digit1);
-  Seconds(1.0f);
-  ASSERT_EQ(player->CurrentWeaponBehaviour(), nullptr);
-  EXPECT_EQ(label.text, line()) << "putting the weapon away is announced";
 }
 
 }  // namespace
