@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/scenes/ArenaScene.h"
+#include "game/scenes/SkyDropScene.h"
 
 namespace Brakka::Scenes {
 
@@ -9,6 +10,7 @@ std::vector<Engine::SceneEntry> BuildList() {
   return {
       {"Menu", [](Engine::Scene&) {}},
       {"Arena", &BuildArena},
+      {"SkyDrop", &BuildSkyDrop},
   };
 }
 

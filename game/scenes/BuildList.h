@@ -7,7 +7,7 @@
 
 namespace Brakka::Scenes {
 
-/// 0 "Menu" (empty until the menu lands), 1 "Arena".
+/// 0 "Menu" (empty until the menu lands), 1 "Arena", 2 "SkyDrop".
 std::vector<Engine::SceneEntry> BuildList();
 
 }  // namespace Brakka::Scenes
