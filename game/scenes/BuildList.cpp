@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "game/scenes/ArenaScene.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/SkyDropScene.h"
 
 namespace Brakka::Scenes {
 
@@ -10,6 +11,7 @@ std::vector<Engine::SceneEntry> BuildList() {
   return {
       {"Menu", &BuildMenu},
       {"Arena", &BuildArena},
+      {"SkyDrop", &BuildSkyDrop},
   };
 }
 

@@ -7,7 +7,7 @@
 
 namespace Brakka::Scenes {
 
-/// 0 "Menu", 1 "Arena".
+/// 0 "Menu", 1 "Arena", 2 "SkyDrop".
 std::vector<Engine::SceneEntry> BuildList();
 
 }  // namespace Brakka::Scenes

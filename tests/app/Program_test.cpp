@@ -147,7 +147,7 @@ TEST(ProgramRun, WindowedRunEndsWithAScreenshotOfTheScene) {
 
 TEST(ProgramScenes, TheArenaHasThePlayerBehindItsCameraAndEnemiesAround) {
   const std::vector<SceneEntry> list = Scenes::BuildList();
-  ASSERT_EQ(list.size(), 2u);
+  ASSERT_GE(list.size(), 2u) << "the menu and the arena come first";
   EXPECT_EQ(list[0].name, "Menu");
   EXPECT_EQ(list[1].name, "Arena");
 

@@ -1,0 +1,217 @@
+#include "game/scenes/SkyDropRigs.h"
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/camera/TPSCamera.h"
+#include "game/enemies/Helicopter.h"
+#include "game/gamestate/Layers.h"
+#include "game/match/DescentJoystick.h"
+#include "game/match/EnemyParachute.h"
+#include "game/match/PlaneFlight.h"
+#include "game/match/airManager.h"
+#include "game/player/PlayerBehaviour.h"
+#include "game/scenes/PlayerRig.h"
+
+namespace Brakka {
+
+using Engine::Color;
+using Engine::MeshRenderer;
+using Engine::Node;
+using Engine::PrimitiveMesh;
+using Engine::Vector3;
+
+namespace {
+
+Node& Mesh(Node& parent, const char* name, PrimitiveMesh shape, Vector3 local, Vector3 scale, Color color) {
+  Node& n = parent.GetScene().CreateNode(name, &parent);
+  n.SetLocalPosition(local);
+  n.SetLocalScale(scale);
+  n.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+    m.primitive = shape;
+    m.color = color;
+  });
+  return n;
+}
+
+Node& Empty(Engine::Scene& scene, const char* name, bool active = true) {
+  Node& n = scene.CreateNode(name);
+  n.SetActive(active);
+  return n;
+}
+
+// The canopy hangs over a figure's head; drawn as a flattened dome with lines.
+Node& Canopy(Node& parent, Color color) {
+  Node& canopy = parent.GetScene().CreateNode("Canopy", &parent);
+  canopy.SetLocalPosition({0, 4.5f, 0});
+  Mesh(canopy, "Dome", PrimitiveMesh::Sphere, {}, {4.5f, 1.0f, 3.5f}, color);
+  for (float x : {-1.6f, 1.6f})
+    Mesh(canopy, "Line", PrimitiveMesh::Box, {x * 0.6f, -1.5f, 0}, {0.04f, 3.0f, 0.04f}, {0.9f, 0.9f, 0.9f});
+  return canopy;
+}
+
+}  // namespace
+
+void DrawFigure(Node& character, float height, Color color) {
+  Mesh(character, "Figure", PrimitiveMesh::Capsule, {0, height * 0.5f, 0}, {0.6f, height * 0.5f, 0.6f}, color);
+}
+
+std::shared_ptr<const Engine::AnimatorController> BuildCanopyAnimatorController() {
+  auto c = std::make_shared<Engine::AnimatorController>();
+  c->name = "Canopy";
+  c->AddBool("open");
+  c->AddState("Closed", 1, true);
+  return c;
+}
+
+PlaneDrop BuildPlaneDrop(Engine::Scene& scene, const PlayerRig& player, const PlaneDropOptions& o) {
+  PlaneDrop d;
+  Node& plane = scene.CreateNode("Plane");
+  plane.SetPosition(o.planeStart);
+  plane.AddComponent<PlaneFlight>([&](PlaneFlight& f) { f.speed = o.planeSpeed; });
+  const Color hull{0.55f, 0.58f, 0.6f};
+  Mesh(plane, "Fuselage", PrimitiveMesh::Capsule, {0, 1.5f, 0}, {3.2f, 3.2f, 12}, hull);
+  Mesh(plane, "Wings", PrimitiveMesh::Box, {0, 1.8f, 1}, {30, 0.4f, 4}, hull);
+  Mesh(plane, "Tail", PrimitiveMesh::Box, {0, 4, -10}, {0.4f, 4, 3}, hull);
+  Mesh(plane, "Stabiliser", PrimitiveMesh::Box, {0, 2.2f, -10}, {10, 0.3f, 2.5f}, hull);
+  d.plane = &plane;
+  d.seat = &scene.CreateNode("Seat", &plane);
+  d.seat->SetLocalPosition({0, 0.2f, -2});
+  d.planeCamera = &scene.CreateNode("PlaneCam", &plane);
+  d.planeCamera->SetLocalPosition({14, 9, -30});
+  d.planeCamera->LookAt(plane.TransformPoint({0, 1, 4}));
+  d.planeCamera->AddComponent<Engine::Camera>([](Engine::Camera& c) {
+    c.background = Engine::CameraBackground::SkyGradient;
+  });
+
+  // The player falls on a body of its own; in the plane it is kinematic and shapeless.
+  Node& pn = *player.node;
+  pn.AddComponent<Engine::Rigidbody>([](Engine::Rigidbody& b) {
+    b.mass = 80;
+    b.isKinematic = true;
+    b.constraints = Engine::RigidbodyConstraints::FreezeRotation;
+  });
+  d.fallCollider = &scene.CreateNode("FallBody", &pn);
+  d.fallCollider->layer = pn.layer;
+  // The same capsule as the controller, so the player's ground probe starts inside it.
+  d.fallCollider->AddComponent<Engine::CapsuleCollider>([](Engine::CapsuleCollider& c) {
+    c.center = {0, 1, 0};
+    c.height = 2;
+    c.radius = 0.4f;
+  });
+  d.fallCollider->SetActive(false);
+  d.canopy = &Canopy(pn, {0.85f, 0.35f, 0.15f});
+  d.canopyAnimator = &d.canopy->AddComponent<Engine::Animator>(
+      [](Engine::Animator& a) { a.controller = BuildCanopyAnimatorController(); });
+
+  Node& stick = Empty(scene, "DescentStick", false);
+  d.stick = &stick.AddComponent<DescentJoystick>();
+  d.inputUI = &Empty(scene, "InputUI");
+  d.joyStickMain = &Empty(scene, "MoveStick");
+  d.airUI = &Empty(scene, "AirUI");
+  d.ect = &Empty(scene, "ECT", false);
+  d.zone = &Empty(scene, "Zone", false);
+  Node& runKit = Empty(scene, "RunKit");
+
+  Node& controller = scene.CreateNode("airManager");
+  d.manager = &controller.AddComponent<airManager>([&](airManager& m) {
+    m.runKit = runKit;
+    m.ECT = *d.ect;
+    m.joyStick = d.stick;
+    m.joyStickMain = *d.joyStickMain;
+    m.airManagerObj = plane;
+    m.aPlane = plane;
+    m.Zone = *d.zone;
+    m.InputUI = *d.inputUI;
+    m.Parachute01 = *d.canopy;
+    m.AirUI = *d.airUI;
+    if (player.camera) m.PlayerCameraRig = &player.camera->GetNode();
+    m.Cam = *d.planeCamera;
+    m.Player = pn;
+    m.target = *d.seat;
+    m.fallCollider = *d.fallCollider;
+  });
+  return d;
+}
+
+std::vector<SoldierRig> BuildSoldierTemplates(Engine::Scene& scene, Node& bulletTemplate, Vector3 routeCentre,
+                                              float routeRadius, int count) {
+  std::vector<SoldierRig> out;
+  for (int i = 0; i < count; ++i) {
+    SoldierRigOptions o;
+    o.position = routeCentre;
+    o.bulletTemplate = &bulletTemplate;
+    o.waitTime = 1;
+    for (int k = 0; k < 8; ++k) {
+      const float a = (static_cast<float>(k) / 8 + static_cast<float>(i) * 0.05f) * 6.2831853f;
+      o.waypoints.push_back(routeCentre + Vector3(std::cos(a), 0, std::sin(a)) * routeRadius);
+    }
+    SoldierRig rig = BuildSoldierRig(scene, o);
+    rig.node->name = "Soldier " + std::to_string(i + 1);
+    DrawFigure(*rig.node, 1.9f, {0.45f, 0.42f, 0.3f});
+    rig.node->SetActive(false);
+    out.push_back(rig);
+  }
+  return out;
+}
+
+Node& BuildParachuteHeading(Engine::Scene& scene) {
+  Node& rot = scene.CreateNode(EnemyParachute::RotName);
+  rot.SetEulerAngles({20, 0, 0});
+  return rot;
+}
+
+Node& BuildEnemyParachuteTemplate(Engine::Scene& scene, std::vector<std::string> soldierNames) {
+  Node& n = scene.CreateNode("EnemyParachute");
+  n.SetActive(false);
+  n.layer = Engine::Layers::IgnoreQueries;  // its own ground probe must not see it
+  DrawFigure(n, 1.9f, {0.45f, 0.42f, 0.3f});
+  Node& canopy = Canopy(n, {0.35f, 0.45f, 0.3f});
+  (void)canopy;
+  n.AddComponent<Engine::CapsuleCollider>([](Engine::CapsuleCollider& c) {
+    c.center = {0, 1, 0};
+    c.height = 2;
+    c.radius = 0.4f;
+  });
+  n.AddComponent<Engine::Rigidbody>([](Engine::Rigidbody& b) {
+    b.mass = 80;
+    b.drag = 1;
+    b.constraints = Engine::RigidbodyConstraints::FreezeRotation;
+  });
+  auto& animator =
+      n.AddComponent<Engine::Animator>([](Engine::Animator& a) { a.controller = BuildCanopyAnimatorController(); });
+  n.AddComponent<EnemyParachute>([&](EnemyParachute& p) {
+    p.Name = std::move(soldierNames);
+    p.Parachute01 = animator;
+  });
+  return n;
+}
+
+Helicopter& BuildHelicopter(Engine::Scene& scene, const std::vector<Vector3>& loop, float moveTime) {
+  std::vector<CheckPoint> points;
+  for (size_t i = 0; i < loop.size(); ++i) {
+    Node& p = scene.CreateNode("CheckPoint " + std::to_string(i));
+    p.SetPosition(loop[i]);
+    points.push_back({p, moveTime});
+  }
+  Node& heli = scene.CreateNode("Helicopter");
+  const Color body{0.25f, 0.3f, 0.22f};
+  Mesh(heli, "Cabin", PrimitiveMesh::Sphere, {}, {2.6f, 2.4f, 4.5f}, body);
+  Mesh(heli, "TailBoom", PrimitiveMesh::Box, {0, 0.3f, -4.5f}, {0.5f, 0.5f, 5}, body);
+  Mesh(heli, "Rotor", PrimitiveMesh::Box, {0, 1.5f, 0}, {11, 0.08f, 0.4f}, {0.1f, 0.1f, 0.1f});
+  // A gunner rides in the door: whatever hangs under the node flies with it.
+  Node& gunner = scene.CreateNode("Gunner", &heli);
+  gunner.SetLocalPosition({1.2f, -1, 0});
+  DrawFigure(gunner, 1.2f, {0.45f, 0.42f, 0.3f});
+  return heli.AddComponent<Helicopter>([&](Helicopter& h) { h.points = std::move(points); });
+}
+
+}  // namespace Brakka
