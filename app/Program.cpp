@@ -78,12 +78,12 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
   Engine::Renderer& renderer = world.GetModule<Engine::Renderer>();
   world.GetModule<Engine::InputSystem>();
   if (opened) {
-    if (renderer.UseWindow(std::move(opened.window))) {
-      world.GetModule<Engine::WindowInputBridge>();
+    if (renderer.DrawInto(opened.window.get())) {
+      world.GetModule<Engine::WindowInputBridge>().Attach(opened.window.get());
       world.GetModule<Engine::EffectsRenderer>();
       world.GetModule<Engine::UIRenderer>();
     } else {
-      renderer.UseWindow(nullptr);
+      opened.window.reset();
       Engine::Log::Info("brakka: the renderer could not start (see above); running headless.");
       headless = true;
     }
@@ -114,7 +114,7 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
     input.SetSource(nullptr);
     ran = count;
   } else {
-    ran = RunWindowed(world, *renderer.GetWindow(), frames);
+    ran = RunWindowed(world, *opened.window, frames);
   }
 
   int code = 0;

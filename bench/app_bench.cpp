@@ -35,7 +35,7 @@ void BM_UIWidgetsToOverlay(benchmark::State& state) {
   Renderer& renderer = world.GetModule<Renderer>();
   {
     LogCapture quiet;
-    renderer.UseWindow(std::move(opened.window));
+    renderer.DrawInto(opened.window.get());
   }
   UIRenderer& ui = world.GetModule<UIRenderer>();
   Node& canvas = world.ActiveScene().CreateNode("HUD");

@@ -67,7 +67,7 @@ void BM_Draw200Boxes(benchmark::State& state) {
   Renderer& renderer = world.GetModule<Renderer>();
   {
     LogCapture quiet;
-    renderer.UseWindow(std::move(opened.window));
+    renderer.DrawInto(opened.window.get());
   }
   BuildScene(world.ActiveScene());
   world.ActiveScene().CreateNode("HUD").AddComponent<Hud>();

@@ -33,7 +33,7 @@ void BM_WindowedArenaFrame(benchmark::State& state) {
   }
   Engine::World world;
   Engine::Renderer& renderer = world.GetModule<Engine::Renderer>();
-  if (!renderer.UseWindow(std::move(opened.window))) {
+  if (!renderer.DrawInto(opened.window.get())) {
     state.SkipWithError("the renderer could not start");
     return;
   }

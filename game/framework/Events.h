@@ -3,6 +3,7 @@
 // for the whole process and survives scene changes; listeners belong to scenes
 // and remove their subscriptions when they go.
 #include <array>
+#include <cstddef>
 
 #include "game/framework/Event.h"
 
@@ -15,68 +16,80 @@ class ZombieBehaviour;
 
 namespace Vessik::Core {
 
-struct Events {
-  static inline Event<> ApplicationPaused{"ApplicationPaused"};
-  static inline Event<> ApplicationResumed{"ApplicationResumed"};
-  static inline Event<> SceneLoaded{"SceneLoaded"};
-  static inline Event<Brakka::EnemyBehaviour*> EnemyCreated{"EnemyCreated"};
-  static inline Event<Brakka::EnemyBehaviour*> EnemyKilled{"EnemyKilled"};
-  static inline Event<> EnemyHeadshot{"EnemyHeadshot"};
-  static inline Event<> GamePaused{"GamePaused"};
-  static inline Event<> GameResumed{"GameResumed"};
-  static inline Event<> GameFinished{"GameFinished"};
-  static inline Event<> GameReplay{"GameReplay"};
-  static inline Event<> GameLoadHomeScene{"GameLoadHomeScene"};
-  static inline Event<> SceneUnload{"SceneUnload"};
-  static inline Event<> JumpRequested{"JumpRequested"};
-  static inline Event<> CrouchRequested{"CrouchRequested"};
-  static inline Event<> FireRequested{"FireRequested"};
-  static inline Event<> ReloadRequested{"ReloadRequested"};
-  static inline Event<> AimActivateRequested{"AimActivateRequested"};
-  static inline Event<> WeaponChooseStartRequest{"WeaponChooseStartRequest"};
-  static inline Event<> WeaponChooseFinishRequest{"WeaponChooseFinishRequest"};
-  static inline Event<int> SwapWeaponRequested{"SwapWeaponRequested"};
-  static inline Event<int> DropWeaponRequested{"DropWeaponRequested"};
-  static inline Event<> UseVehicleRequested{"UseVehicleRequested"};
-  static inline Event<> GrenadeStartThrowRequest{"GrenadeStartThrowRequest"};
-  static inline Event<> GrenadeFinishThrowRequest{"GrenadeFinishThrowRequest"};
-  static inline Event<> GamePauseRequested{"GamePauseRequested"};
-  static inline Event<> GameResumeRequested{"GameResumeRequested"};
-  static inline Event<> GameReplayRequested{"GameReplayRequested"};
-  static inline Event<> GameLoadHomeSceneRequested{"GameLoadHomeSceneRequested"};
-  static inline Event<> RequestMenu{"RequestMenu"};
-  static inline Event<> RequestMenuSettings{"RequestMenuSettings"};
-  static inline Event<> RequestMenuWeapon{"RequestMenuWeapon"};
-  static inline Event<> RequestMenuLocation{"RequestMenuLocation"};
-  static inline Event<int> RequestMenuDownloading{"RequestMenuDownloading"};
-  static inline Event<> MenuClickSound{"MenuClickSound"};
-  static inline Event<> PlayerAimActivated{"PlayerAimActivated"};
-  static inline Event<> PlayerAimDeactivated{"PlayerAimDeactivated"};
-  static inline Event<> PlayerStartGrenadeThrow{"PlayerStartGrenadeThrow"};
-  static inline Event<> PlayerFinishGreandeThrow{"PlayerFinishGreandeThrow"};
-  static inline Event<Brakka::PlayerWeapon*> PlayerPickedUpWeapon{"PlayerPickedUpWeapon"};
-  static inline Event<Brakka::PlayerWeapon*> PlayerDropWeapon{"PlayerDropWeapon"};
-  static inline Event<> PlayerHideWeapon{"PlayerHideWeapon"};
-  static inline Event<> PlayerShowWeapon{"PlayerShowWeapon"};
-  static inline Event<> PlayerChangedWeapon{"PlayerChangedWeapon"};
-  static inline Event<> PlayerReloaded{"PlayerReloaded"};
-  static inline Event<> PlayerStand{"PlayerStand"};
-  static inline Event<> PlayerCrouch{"PlayerCrouch"};
-  static inline Event<> PlayerFire{"PlayerFire"};
-  static inline Event<> PlayerDied{"PlayerDied"};
-  static inline Event<> PlayerDetectVehicle{"PlayerDetectVehicle"};
-  static inline Event<> PlayerUndetectVehicle{"PlayerUndetectVehicle"};
-  static inline Event<> PlayerGetInVehicle{"PlayerGetInVehicle"};
-  static inline Event<> PlayerGetOutVehicle{"PlayerGetOutVehicle"};
-  static inline Event<> PlayerChangedHP{"PlayerChangedHP"};
-  static inline Event<Brakka::EnemyBullet*> PlayerBulletHit{"PlayerBulletHit"};
-  static inline Event<Brakka::ZombieBehaviour*> PlayerZombieHit{"PlayerZombieHit"};
-  static inline Event<Brakka::ZombieBehaviour*> ZombieCreated{"ZombieCreated"};
-  static inline Event<Brakka::ZombieBehaviour*> ZobmieKilled{"ZobmieKilled"};
-  static inline Event<> ZombieHeadshot{"ZombieHeadshot"};
+// The catalogue, written once: X(Name) or X(Name, Payload). The name is the
+// event's member and, letter for letter, the name it is raised and logged under;
+// the order is the catalogue's.
+#define VESSIK_CORE_EVENTS(X)                    \
+  X(ApplicationPaused)                           \
+  X(ApplicationResumed)                          \
+  X(SceneLoaded)                                 \
+  X(EnemyCreated, Brakka::EnemyBehaviour*)       \
+  X(EnemyKilled, Brakka::EnemyBehaviour*)        \
+  X(EnemyHeadshot)                               \
+  X(GamePaused)                                  \
+  X(GameResumed)                                 \
+  X(GameFinished)                                \
+  X(GameReplay)                                  \
+  X(GameLoadHomeScene)                           \
+  X(SceneUnload)                                 \
+  X(JumpRequested)                               \
+  X(CrouchRequested)                             \
+  X(FireRequested)                               \
+  X(ReloadRequested)                             \
+  X(AimActivateRequested)                        \
+  X(WeaponChooseStartRequest)                    \
+  X(WeaponChooseFinishRequest)                   \
+  X(SwapWeaponRequested, int)                    \
+  X(DropWeaponRequested, int)                    \
+  X(UseVehicleRequested)                         \
+  X(GrenadeStartThrowRequest)                    \
+  X(GrenadeFinishThrowRequest)                   \
+  X(GamePauseRequested)                          \
+  X(GameResumeRequested)                         \
+  X(GameReplayRequested)                         \
+  X(GameLoadHomeSceneRequested)                  \
+  X(RequestMenu)                                 \
+  X(RequestMenuSettings)                         \
+  X(RequestMenuWeapon)                           \
+  X(RequestMenuLocation)                         \
+  X(RequestMenuDownloading, int)                 \
+  X(MenuClickSound)                              \
+  X(PlayerAimActivated)                          \
+  X(PlayerAimDeactivated)                        \
+  X(PlayerStartGrenadeThrow)                     \
+  X(PlayerFinishGreandeThrow)                    \
+  X(PlayerPickedUpWeapon, Brakka::PlayerWeapon*) \
+  X(PlayerDropWeapon, Brakka::PlayerWeapon*)     \
+  X(PlayerHideWeapon)                            \
+  X(PlayerShowWeapon)                            \
+  X(PlayerChangedWeapon)                         \
+  X(PlayerReloaded)                              \
+  X(PlayerStand)                                 \
+  X(PlayerCrouch)                                \
+  X(PlayerFire)                                  \
+  X(PlayerDied)                                  \
+  X(PlayerDetectVehicle)                         \
+  X(PlayerUndetectVehicle)                       \
+  X(PlayerGetInVehicle)                          \
+  X(PlayerGetOutVehicle)                         \
+  X(PlayerChangedHP)                             \
+  X(PlayerBulletHit, Brakka::EnemyBullet*)       \
+  X(PlayerZombieHit, Brakka::ZombieBehaviour*)   \
+  X(ZombieCreated, Brakka::ZombieBehaviour*)     \
+  X(ZobmieKilled, Brakka::ZombieBehaviour*)      \
+  X(ZombieHeadshot)
 
-  /// Every entry, in declaration order.
-  static std::array<IEvent*, 58> All();
+struct Events {
+#define VESSIK_CORE_DECLARE_EVENT(name, ...) static inline Event<__VA_ARGS__> name{#name};
+  VESSIK_CORE_EVENTS(VESSIK_CORE_DECLARE_EVENT)
+#undef VESSIK_CORE_DECLARE_EVENT
+
+#define VESSIK_CORE_COUNT_EVENT(name, ...) +1
+  static constexpr size_t Count = 0 VESSIK_CORE_EVENTS(VESSIK_CORE_COUNT_EVENT);
+#undef VESSIK_CORE_COUNT_EVENT
+
+  /// Every entry, in catalogue order.
+  static std::array<IEvent*, Count> All();
 };
 
 }  // namespace Vessik::Core

@@ -1,6 +1,9 @@
 #pragma once
 // An AnimatorController with its names resolved to indices, checked once and
 // shared by every animator that plays the same controller.
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include <memory>
 #include <string>
 #include <string_view>

@@ -2,6 +2,9 @@
 // Where the AudioSystem's voices are heard. The system keeps the timing; a
 // backend only makes (or does not make) the sound, so every backend behaves the
 // same to gameplay.
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include <memory>
 #include <string>
 

@@ -1,5 +1,8 @@
 #pragma once
 // Owning handles for the Detour objects, freed through Detour's own allocator.
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>

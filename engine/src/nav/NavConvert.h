@@ -2,6 +2,9 @@
 // Recast and Detour work in a right-handed space with Y up; ours is left-handed
 // with +Z forward. Negating Z maps one onto the other, both ways, for points and
 // directions alike. The mirror also reverses triangle winding (see NavGeometry).
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include "engine/math/Vector3.h"
 
 namespace Engine::NavConvert {

@@ -1,6 +1,9 @@
 #pragma once
 // The triangles a navigation mesh is built from: the static colliders of a scene,
 // tessellated and placed in world space, in Recast's coordinates (see NavConvert).
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include <vector>
 
 #include "engine/math/LayerMask.h"

@@ -1,5 +1,8 @@
 #pragma once
 // Turns collected geometry into a tiled Detour navigation mesh with Recast.
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include <string_view>
 
 #include "engine/nav/NavMeshSettings.h"

@@ -1,6 +1,9 @@
 #pragma once
 // The NavMesh module's state: the Detour mesh, a query object for the module's own
 // searches, the crowd, and the agents enabled in the world.
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include <vector>
 
 #include "engine/nav/NavAgent.h"

@@ -2,6 +2,9 @@
 // Conversions between our math types and Bullet's. Both use the same numbers
 // for the same directions and rotations (Y up, +Z forward, +X right), so these
 // are plain copies.
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/math/Quaternion.h"

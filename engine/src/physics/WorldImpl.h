@@ -1,7 +1,13 @@
 #pragma once
 // The physics world's insides: the Bullet objects, one record per live collider,
 // rigid body and car, and the step, query and controller code that works on them.
-// Only engine/src/physics includes this.
+// Only engine/src/physics includes this. The code lives in a file per part:
+// WorldImpl (set-up, settings, the step's order), Membership, ColliderShapes,
+// ColliderObjects, Bodies, StructureSync, Contacts, Queries, CharacterController
+// and Vehicle.
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -50,6 +56,12 @@ enum class Role : uint8_t {
   Child,       // a child shape of a rigid body's compound
   Controller,  // a character controller's capsule
 };
+
+/// Shape kinds of ShapeKey::type.
+enum ShapeType : int { kController, kBox, kSphere, kCapsule, kMesh, kTerrain, kTerrainMissing, kUnknown };
+
+/// The kinds a rigid body takes into its compound; the others follow it on their own.
+inline bool Compoundable(int shapeType) { return shapeType == kBox || shapeType == kSphere || shapeType == kCapsule; }
 
 /// The values a collider's Bullet shape was built from; a change rebuilds it.
 struct ShapeKey {

@@ -120,10 +120,26 @@ WindowOpenResult Window::Open(WindowSettings settings) {
 }
 
 Window::~Window() {
+  // One at a time off the live list, so that a listener removing another is heeded.
+  while (!closeListeners_.empty()) {
+    CloseListener listener = std::move(closeListeners_.front().second);
+    closeListeners_.erase(closeListeners_.begin());
+    if (listener) listener();
+  }
   if (relativeMouse_) SDL_SetRelativeMouseMode(SDL_FALSE);
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   ShutDownVideo();
+}
+
+int Window::AddCloseListener(CloseListener listener) {
+  const int id = nextListenerId_++;
+  closeListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Window::RemoveCloseListener(int id) {
+  std::erase_if(closeListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Window::RefreshDrawableSize() {

@@ -7,7 +7,6 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowEvent.h"
-#include "engine/render/Renderer.h"
 
 namespace Engine {
 
@@ -70,36 +69,39 @@ Key KeyFromScancode(int scancode) {
   return scancode >= 0 && scancode < static_cast<int>(kKeys.size()) ? kKeys[static_cast<size_t>(scancode)] : Key::None;
 }
 
-WindowInputBridge::WindowInputBridge(World& world)
-    : world_(world), input_(world.GetModule<InputSystem>()), renderer_(world.GetModule<Renderer>()) {}
+WindowInputBridge::WindowInputBridge(World& world) : world_(world), input_(world.GetModule<InputSystem>()) {}
 
 // The world drops its modules in reverse Order(): the input system, and with it
 // the cursor hook that points here, is gone before this module.
-WindowInputBridge::~WindowInputBridge() = default;
+WindowInputBridge::~WindowInputBridge() {
+  if (attached_) attached_->RemoveCloseListener(closeListener_);
+}
 
-void WindowInputBridge::AttachTo(Window* window) {
+void WindowInputBridge::Attach(Window* window) {
+  if (attached_) attached_->RemoveCloseListener(closeListener_);
   attached_ = window;
+  closeListener_ = 0;
   if (!window) {
     input_.SetCursorHook(nullptr);
     return;
   }
+  // Once the window is gone the hook finds no window and does nothing.
+  closeListener_ = window->AddCloseListener([this] {
+    attached_ = nullptr;
+    closeListener_ = 0;
+  });
   input_.SetScreenSize({float(window->DrawableWidth()), float(window->DrawableHeight())});
   // Set now applies the current lock at once.
-  // The renderer is looked up on each call: it is dropped before the input system.
-  input_.SetCursorHook([&world = world_](bool locked, bool) {
-    Renderer* renderer = world.FindModule<Renderer>();
-    Window* w = renderer ? renderer->GetWindow() : nullptr;
-    if (w && w->RelativeMouseMode() != locked) w->SetRelativeMouseMode(locked);
+  input_.SetCursorHook([this](bool locked, bool) {
+    if (attached_ && attached_->RelativeMouseMode() != locked) attached_->SetRelativeMouseMode(locked);
   });
 }
 
 void WindowInputBridge::PlatformEvents() {
-  Window* window = renderer_.GetWindow();
-  if (window != attached_) AttachTo(window);
-  if (!window) return;
-  window->PollEvents();
-  const Vector2 size{float(window->DrawableWidth()), float(window->DrawableHeight())};
-  for (const WindowEvent& e : window->Events()) Handle(e, size);
+  if (!attached_) return;
+  attached_->PollEvents();
+  const Vector2 size{float(attached_->DrawableWidth()), float(attached_->DrawableHeight())};
+  for (const WindowEvent& e : attached_->Events()) Handle(e, size);
 }
 
 int WindowInputBridge::FingerSlot(int64_t fingerId) const {

@@ -3,6 +3,9 @@
 // few pixel sizes of the regular and the bold face. The atlas lives in memory
 // here; the renderer copies the rows that changed to its GL texture. Works with
 // no GL at all (text measuring headless).
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -334,7 +334,7 @@ Renderer::Renderer(World& world)
   textures_[kSoftDotTexture] = {64, 64, 0, true};
 }
 
-Renderer::~Renderer() { ReleaseGpu(); }
+Renderer::~Renderer() { LetGoOfWindow(); }
 
 void Renderer::ReleaseGpu() {
   if (!gpu_) return;
@@ -348,10 +348,16 @@ void Renderer::ReleaseGpu() {
   world3d_->SetRecording(false);
 }
 
-bool Renderer::UseWindow(std::unique_ptr<Window> window) {
+void Renderer::LetGoOfWindow() {
   ReleaseGpu();
-  window_ = std::move(window);
-  if (!window_) return false;
+  if (window_) window_->RemoveCloseListener(closeListener_);
+  window_ = nullptr;
+  closeListener_ = 0;
+}
+
+bool Renderer::DrawInto(Window* window) {
+  LetGoOfWindow();
+  if (!window) return false;
 
   auto gpu = std::make_unique<Gpu>();
   std::string error;
@@ -405,6 +411,13 @@ bool Renderer::UseWindow(std::unique_ptr<Window> window) {
   textures_[kFontTexture].glName = font;
   fonts_->MarkAllDirty();
 
+  window_ = window;
+  // The window may close first: free the GL objects while its context still exists.
+  closeListener_ = window->AddCloseListener([this] {
+    closeListener_ = 0;  // the window drops the entry itself
+    window_ = nullptr;
+    ReleaseGpu();
+  });
   overlay_->SetRecording(true);
   world3d_->SetRecording(true);
   lastPollCount_ = window_->PollCount();

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include <string_view>
 
 namespace Engine {

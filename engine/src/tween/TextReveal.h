@@ -2,6 +2,9 @@
 // Counting and cutting text for the "typed in" tween. Characters are UTF-8 code
 // points; rich-text tags (<b>, </color>, <size=20>) are not characters: they
 // count as nothing and are never cut in half.
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include <cstddef>
 #include <string_view>
 

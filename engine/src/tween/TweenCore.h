@@ -1,14 +1,19 @@
 #pragma once
 // The TweenSystem's pools and step. Private to the engine; the public face is
-// TweenSystem.h and Tween.h.
+// TweenSystem.h and Tween.h. Its parts live in a file each: TweenPools,
+// TweenHandles, SequenceBuilding, TweenAllAtOnce, TweenStep, TweenTargets and
+// SequenceRun, with TweenRules.h and TweenInterpolation.h between them.
 //
-// Re-entrancy rules this file keeps: user code (callbacks, getters, setters) may
+// Re-entrancy rules these files keep: user code (callbacks, getters, setters) may
 // create tweens (which can grow `tweens_`), so no TweenSlot& is used after a
 // call into user code: the slot is looked up again by index. Extras and
 // sequences live in chunked pools, whose elements never move when they grow, so
 // a std::function can safely run in place. Killed slots are released only when no
 // step or kill is on the stack (`busy_` is 0), so a callback never outlives the
 // storage it runs from.
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,5 +1,8 @@
 #pragma once
 // Field-visitor helpers shared by the widgets. Not part of the public API.
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include "engine/core/FieldVisitor.h"
 #include "engine/ui/Sprite.h"
 

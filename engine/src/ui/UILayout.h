@@ -1,6 +1,9 @@
 #pragma once
 // Layout math shared by RectTransform (queries from the element upward) and the
 // UI system (hit tests walking the trees downward). Not part of the public API.
+#ifndef BRAKKA_ENGINE_INTERNALS
+#error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
+#endif
 #include <cmath>
 
 #include "engine/math/Vector2.h"

@@ -44,6 +44,7 @@ std::string Describe(Color c) {
 struct UIRenderScreenshot : testing::Test {
   static constexpr int kWidth = 320, kHeight = 240;
   TestSupport::TempDir dir{"uirender"};
+  std::unique_ptr<Window> window;  // outlives the world, as in the program
   std::unique_ptr<World> world;
   Renderer* renderer = nullptr;
   Camera* camera = nullptr;
@@ -60,11 +61,12 @@ struct UIRenderScreenshot : testing::Test {
     WindowOpenResult opened = Window::Open(s);
     if (!opened) GTEST_SKIP() << "no window: " << opened.error;
     TestSupport::TestDisplay::KeepGlDriverLoaded();
+    window = std::move(opened.window);
     world = std::make_unique<World>();
     renderer = &world->GetModule<Renderer>();
     LogCapture quiet;
-    ASSERT_TRUE(renderer->UseWindow(std::move(opened.window)));
-    world->GetModule<WindowInputBridge>();  // the canvases follow the window's size
+    ASSERT_TRUE(renderer->DrawInto(window.get()));
+    world->GetModule<WindowInputBridge>().Attach(window.get());  // the canvases follow the window's size
     world->GetModule<UIRenderer>();
     world->GetModule<EffectsRenderer>();
     Node& cam = world->ActiveScene().CreateNode("Main Camera");
@@ -352,18 +354,46 @@ TEST_F(UIRenderScreenshot, SteadyFramesAllocateNothing) {
 
 TEST_F(UIRenderScreenshot, TheBridgeFollowsTheWindowAndLocksItsCursor) {
   InputSystem& input = world->GetModule<InputSystem>();
-  Window& window = *renderer->GetWindow();
-  const uint64_t polls = window.PollCount();
+  const uint64_t polls = window->PollCount();
   world->Step(1.0f / 60);
-  EXPECT_EQ(window.PollCount(), polls + 1) << "polled once a frame, by the bridge";
-  EXPECT_EQ(input.ScreenSize(), (Vector2{float(window.DrawableWidth()), float(window.DrawableHeight())}));
+  EXPECT_EQ(window->PollCount(), polls + 1) << "polled once a frame, by the bridge";
+  EXPECT_EQ(input.ScreenSize(), (Vector2{float(window->DrawableWidth()), float(window->DrawableHeight())}));
   LogCapture log;
   input.LockCursor();
   if (log.CountContaining(LogLevel::Warning, "cursor lock is not available") > 0)
     GTEST_SKIP() << "this display has no relative mouse mode";
-  EXPECT_TRUE(window.RelativeMouseMode());
+  EXPECT_TRUE(window->RelativeMouseMode());
   input.UnlockCursor();
-  EXPECT_FALSE(window.RelativeMouseMode());
+  EXPECT_FALSE(window->RelativeMouseMode());
+}
+
+// The window belongs to whoever opened it; closing it under a running world must
+// leave the renderer and the bridge headless, not holding a dangling window.
+TEST_F(UIRenderScreenshot, AWindowClosedFirstLeavesTheRendererAndTheBridgeHeadless) {
+  InputSystem& input = world->GetModule<InputSystem>();
+  WindowInputBridge& bridge = world->GetModule<WindowInputBridge>();
+  world->Step(1.0f / 60);
+  window.reset();
+  EXPECT_FALSE(renderer->IsDrawing());
+  EXPECT_EQ(renderer->GetWindow(), nullptr);
+  EXPECT_EQ(bridge.AttachedWindow(), nullptr);
+  EXPECT_EQ(renderer->ScreenSize(),
+            (Vector2{float(renderer->settings.headlessWidth), float(renderer->settings.headlessHeight)}));
+  world->RunFrames(3);
+  input.LockCursor();  // reaches no window
+  input.UnlockCursor();
+  LogCapture log;
+  EXPECT_FALSE(renderer->Screenshot((dir.Path() / "none.png").string()));
+  EXPECT_EQ(log.CountContaining(LogLevel::Error, "running headless"), 1);
+}
+
+// The other order: a world that goes first leaves the window open and usable.
+TEST_F(UIRenderScreenshot, AWorldDroppedFirstLeavesTheWindowOpen) {
+  world->Step(1.0f / 60);
+  world.reset();
+  window->PollEvents();
+  window->SwapBuffers();
+  EXPECT_GT(window->DrawableWidth(), 0);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ class Painter : public Behaviour {
 struct RenderScreenshot : testing::Test {
   static constexpr int kWidth = 320, kHeight = 240;
   TestSupport::TempDir dir{"render"};
+  std::unique_ptr<Window> window;  // outlives the world, as in the program
   std::unique_ptr<World> world;
   Renderer* renderer = nullptr;
   Camera* camera = nullptr;
@@ -61,10 +62,11 @@ struct RenderScreenshot : testing::Test {
     WindowOpenResult opened = Window::Open(s);
     if (!opened) GTEST_SKIP() << "no window: " << opened.error;
     TestSupport::TestDisplay::KeepGlDriverLoaded();
+    window = std::move(opened.window);
     world = std::make_unique<World>();
     renderer = &world->GetModule<Renderer>();
     LogCapture quiet;
-    ASSERT_TRUE(renderer->UseWindow(std::move(opened.window)));
+    ASSERT_TRUE(renderer->DrawInto(window.get()));
     BuildScene();
   }
 

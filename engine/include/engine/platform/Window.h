@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/WindowEvent.h"
@@ -22,11 +23,14 @@ struct WindowOpenResult {
 };
 
 /// One open window with its GL context, current on the thread that opened it.
-/// Destroying it closes both. Whoever draws (the Renderer) must free its GL
-/// objects before the window goes; Renderer::UseWindow takes ownership for that.
+/// Whoever opened it owns it (the program, a test, a benchmark); destroying it
+/// closes both. The renderer draws into it (Renderer::DrawInto) and the input
+/// bridge reads its events (WindowInputBridge::Attach); they keep a plain pointer
+/// and let go when it closes, whichever of them and the window goes first.
 class Window {
  public:
   using EventCallback = std::function<void(const WindowEvent&)>;
+  using CloseListener = std::function<void()>;
 
   /// Opens a window (settings are validated first). Fails without crashing, with
   /// the reason, when there is no display (neither DISPLAY nor WAYLAND_DISPLAY is
@@ -70,6 +74,13 @@ class Window {
   /// Shows the frame just drawn (swaps the back buffer to the front).
   void SwapBuffers();
 
+  /// Registers a call made once, just before the window closes, while its GL
+  /// context is still current: the place to free GL objects and forget the
+  /// pointer. Returns the id for RemoveCloseListener, which whoever goes before
+  /// the window calls. A listener may remove itself (or another) while it runs.
+  int AddCloseListener(CloseListener listener);
+  void RemoveCloseListener(int id);
+
   const WindowSettings& Settings() const { return settings_; }
   /// "OpenGL 4.5 (Core Profile) Mesa ... / llvmpipe": for the log.
   const std::string& GlDescription() const { return glDescription_; }
@@ -85,6 +96,8 @@ class Window {
   void* context_ = nullptr;  // SDL_GLContext
   std::vector<WindowEvent> events_;
   EventCallback callback_;
+  std::vector<std::pair<int, CloseListener>> closeListeners_;
+  int nextListenerId_ = 1;
   std::string glDescription_;
   uint64_t pollCount_ = 0;
   int drawableWidth_ = 0, drawableHeight_ = 0;

@@ -13,7 +13,6 @@
 namespace Engine {
 
 class InputSystem;
-class Renderer;
 class Window;
 class World;
 struct WindowEvent;
@@ -23,9 +22,9 @@ struct WindowEvent;
 Key KeyFromScancode(int scancode);
 
 /// A module that, at the start of every frame (before the input system, which
-/// applies what it queued in the same frame), polls the renderer's window and
-/// translates each event. Without a window it does nothing, so it can be added
-/// to any world. world.GetModule<WindowInputBridge>() adds it.
+/// applies what it queued in the same frame), polls the window it was attached to
+/// and translates each event. Without a window it does nothing, so it can be
+/// added to any world: world.GetModule<WindowInputBridge>().Attach(&window).
 ///
 /// Translation:
 ///  - KeyDown / KeyUp by scancode (auto-repeats dropped; unnamed keys dropped).
@@ -52,6 +51,12 @@ class WindowInputBridge final : public Module {
   WindowInputBridge(const WindowInputBridge&) = delete;
   WindowInputBridge& operator=(const WindowInputBridge&) = delete;
 
+  /// Reads `window`'s events from now on (nullptr: none). The window stays its
+  /// opener's; the bridge lets go of it when it closes. Sets the input system's
+  /// screen size to the window's drawable size and passes cursor locks to it.
+  void Attach(Window* window);
+  Window* AttachedWindow() const { return attached_; }
+
   /// Before the input system (-200), so that its events count in the same frame.
   int Order() const override { return -300; }
   void PlatformEvents() override;
@@ -63,12 +68,11 @@ class WindowInputBridge final : public Module {
 
  private:
   int FingerSlot(int64_t fingerId) const;
-  void AttachTo(Window* window);
 
   World& world_;
   InputSystem& input_;
-  Renderer& renderer_;
-  Window* attached_ = nullptr;  // the window the cursor hook and screen size were set for
+  Window* attached_ = nullptr;  // not ours: see Attach
+  int closeListener_ = 0;       // our entry in its close listeners
   std::array<int64_t, MaxFingers> fingers_{};
   std::array<bool, MaxFingers> fingerDown_{};
 };

@@ -43,7 +43,7 @@ struct RenderStats {
 /// and the ambient light, then the 3-D list (WorldLines()), then the 2-D overlay
 /// (Overlay()) on top, and shows the frame.
 ///
-/// It draws only once it has a window (UseWindow). Until then, and whenever
+/// It draws only once it is given a window (DrawInto). Until then, and whenever
 /// there is no display, it is headless: Render does nothing, the draw lists
 /// record nothing, camera maths use the headless screen size and text can still
 /// be measured. Keeps GPU copies of the primitives (uploaded once) and of custom
@@ -61,14 +61,16 @@ class Renderer final : public Module {
 
   RenderSettings settings;
 
-  /// Takes the window (its GL context must be current) and draws into it from now
-  /// on. Returns false, logged, when the GL objects cannot be made; the renderer
-  /// then stays headless but keeps the window (its events still flow). The
-  /// renderer frees its GL objects before the window closes; UseWindow(nullptr)
-  /// closes it and goes headless. Textures made while headless have no pixels on
-  /// the GPU: make them after this call.
-  bool UseWindow(std::unique_ptr<Window> window);
-  Window* GetWindow() const { return window_.get(); }
+  /// Draws into `window` from now on (its GL context must be current). The window
+  /// stays its opener's: the renderer only keeps a pointer, frees its GL objects
+  /// and goes headless when the window closes, and lets go of it when the
+  /// renderer goes first. Returns false, logged, when the GL objects cannot be
+  /// made; the renderer then stays headless and keeps no window. DrawInto(nullptr)
+  /// frees the GL objects and goes headless. Textures made while headless have no
+  /// pixels on the GPU: make them after this call.
+  bool DrawInto(Window* window);
+  /// The window drawn into, or nullptr when headless.
+  Window* GetWindow() const { return window_; }
   /// A window and working GL objects: Render draws.
   bool IsDrawing() const { return gpu_ != nullptr; }
   /// The drawable size in pixels, or the headless size.
@@ -124,9 +126,11 @@ class Renderer final : public Module {
   void DrawOverlay(int width, int height);
   void BindTexture(TextureHandle texture);
   void ReleaseGpu();
+  void LetGoOfWindow();
 
   World& world_;
-  std::unique_ptr<Window> window_;
+  Window* window_ = nullptr;  // not ours: see DrawInto
+  int closeListener_ = 0;     // our entry in the window's close listeners
   std::unique_ptr<FontAtlas> fonts_;
   std::unique_ptr<Overlay2D> overlay_;
   std::unique_ptr<WorldDrawList> world3d_;
