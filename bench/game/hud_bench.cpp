@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -31,6 +32,7 @@ constexpr int kMarks = 40;
 // Args: hud (0 none, 1 the full display), drawn (0 headless, 1 in a window).
 void BM_HudFrame(benchmark::State& state) {
   const bool hud = state.range(0) != 0, drawn = state.range(1) != 0;
+  std::unique_ptr<Engine::Window> window;  // outlives the world, as in the program
   Engine::World world;
   if (drawn) {
     Engine::WindowSettings settings;
@@ -40,7 +42,8 @@ void BM_HudFrame(benchmark::State& state) {
       state.SkipWithError(("no window: " + opened.error + " (run under xvfb-run)").c_str());
       return;
     }
-    if (!world.GetModule<Engine::Renderer>().UseWindow(std::move(opened.window))) {
+    window = std::move(opened.window);
+    if (!world.GetModule<Engine::Renderer>().DrawInto(window.get())) {
       state.SkipWithError("the renderer could not start");
       return;
     }

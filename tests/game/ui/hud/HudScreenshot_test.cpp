@@ -50,6 +50,7 @@ struct Screen {
 class HudShot : public testing::TestWithParam<Screen> {
  protected:
   TestSupport::TempDir dir{"hud"};
+  std::unique_ptr<Window> window;  // outlives the world, as in the program
   std::unique_ptr<World> world;
   Renderer* renderer = nullptr;
 
@@ -64,11 +65,12 @@ class HudShot : public testing::TestWithParam<Screen> {
     WindowOpenResult opened = Window::Open(s);
     if (!opened) GTEST_SKIP() << "no window: " << opened.error;
     TestSupport::TestDisplay::KeepGlDriverLoaded();
+    window = std::move(opened.window);
     world = std::make_unique<World>();
     renderer = &world->GetModule<Renderer>();
     LogCapture quiet;
-    ASSERT_TRUE(renderer->UseWindow(std::move(opened.window)));
-    world->GetModule<WindowInputBridge>();
+    ASSERT_TRUE(renderer->DrawInto(window.get()));
+    world->GetModule<WindowInputBridge>().Attach(window.get());
     world->GetModule<EffectsRenderer>();
     world->GetModule<UIRenderer>();
     AudioSettings audio;
