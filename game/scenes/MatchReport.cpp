@@ -32,7 +32,8 @@ void MatchReport::OnDestroy() {
   Events::PlayerDied -= Event<>::Listener::Of<&MatchReport::OnPlayerDied>(this);
 }
 
-std::string MatchReport::Summary() const {
+std::string MatchReport::SummaryOf(const MatchReport* report) {
+  const bool died = report && report->playerDied;
   const PlayerBehaviour* player = PlayerBehaviour::instance;
   int mag = 0, reserve = 0;
   if (player)
@@ -44,8 +45,9 @@ std::string MatchReport::Summary() const {
   std::snprintf(line, sizeof line,
                 "match: %d shots, %d soldiers and %d zombies killed, %d hits taken, player %s with %.0f hp, "
                 "ammo %d/%d",
-                shots, soldiersKilled, zombiesKilled, hitsTaken,
-                playerDied ? "dead" : (player ? "alive" : "absent"), player ? player->hp : 0.0f, mag, reserve);
+                report ? report->shots : 0, report ? report->soldiersKilled : 0, report ? report->zombiesKilled : 0,
+                report ? report->hitsTaken : 0, died ? "dead" : (player ? "alive" : "absent"), player ? player->hp : 0.0f,
+                mag, reserve);
   return line;
 }
 
@@ -67,17 +69,18 @@ struct Hasher {
 };
 }  // namespace
 
-uint64_t MatchReport::StateHash() const {
+uint64_t MatchReport::StateHashOf(Engine::Scene& scene, const MatchReport* report) {
   Hasher h;
-  h.Add(shots);
-  h.Add(soldiersKilled);
-  h.Add(zombiesKilled);
-  h.Add(hitsTaken);
+  if (report) {
+    h.Add(report->shots);
+    h.Add(report->soldiersKilled);
+    h.Add(report->zombiesKilled);
+    h.Add(report->hitsTaken);
+  }
   if (const PlayerBehaviour* p = PlayerBehaviour::instance) {
     h.Add(p->GetNode().Position());
     h.Add(std::llround(p->hp * 100));
   }
-  Engine::Scene& scene = GetNode().GetScene();
   for (const EnemyBehaviour* e : scene.FindComponents<EnemyBehaviour>(true)) {
     h.Add(e->GetNode().Position());
     h.Add(std::llround(e->hp * 100));
