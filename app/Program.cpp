@@ -1,8 +1,13 @@
 #include "app/Program.h"
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "engine/audio/AudioSystem.h"
@@ -15,7 +20,6 @@
 #include "engine/platform/WindowInputBridge.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIRenderer.h"
-#include "engine/input/ScriptedInput.h"
 #include "game/framework/AutoLoader.h"
 #include "game/scenes/Autopilot.h"
 #include "game/scenes/MatchReport.h"
@@ -26,6 +30,48 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+// The signal that asked a headless run to stop, 0 while none did. The handler
+// only sets it: the run ends at the end of its frame, prints its summary and
+// exits as a shell expects of a signalled program.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void AskToStop(int signal) { stopSignal = signal; }
+
+// SIGINT and SIGTERM stop a headless run between frames while this lives.
+class StopOnSignals {
+ public:
+  StopOnSignals() {
+    stopSignal = 0;
+    struct sigaction action{};
+    action.sa_handler = &AskToStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &oldInt_);
+    sigaction(SIGTERM, &action, &oldTerm_);
+    // A shell starts background jobs with SIGINT ignored: Ctrl-C is not theirs.
+    if (oldInt_.sa_handler == SIG_IGN) sigaction(SIGINT, &oldInt_, nullptr);
+  }
+  ~StopOnSignals() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+  }
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+ private:
+  struct sigaction oldInt_{}, oldTerm_{};
+};
+
+// Runs headless frames until `frames` ran or a signal asked to stop. Returns the
+// frames run.
+int RunHeadless(Engine::World& world, int frames) {
+  const StopOnSignals signals;
+  int ran = 0;
+  while (ran < frames && stopSignal == 0) {
+    world.Step(kHeadlessFrame);
+    ++ran;
+  }
+  return ran;
+}
 
 // Steps the world on the real clock until the window closes or `frames` ran
 // (0: no limit). Returns the frames run.
@@ -91,6 +137,7 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
 
   Engine::AudioSettings audio;
   audio.muted = options.mute || headless;
+  audio.mutedReason = headless ? "headless runs are silent by design" : "the --mute flag";
   Engine::AudioSystem& sound = world.GetModule<Engine::AudioSystem>();
   sound.Configure(audio);
   sound.IsSilent();  // opens the output now, so that a missing device is reported at start-up
@@ -105,24 +152,29 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
   const int frames = options.FramesToRun();
   if (headless) {
     const int count = frames > 0 ? frames : ProgramOptions::DefaultHeadlessFrames;
-    // Nobody holds the controls headless: the autopilot plays the match.
-    Engine::ScriptedInput autopilot;
-    Scenes::ScriptAutopilot(autopilot, count);
+    // Nobody holds the controls headless: the autopilot plays the match, deciding
+    // each frame's input from what it sees, so it holds nothing per frame to come.
+    Scenes::Autopilot autopilot(world, options.seed);
     Engine::InputSystem& input = world.GetModule<Engine::InputSystem>();
     input.SetSource(&autopilot);
-    world.RunFrames(count, kHeadlessFrame);
+    ran = RunHeadless(world, count);
     input.SetSource(nullptr);
-    ran = count;
   } else {
     ran = RunWindowed(world, *opened.window, frames);
   }
 
   int code = 0;
   if (!options.screenshot.empty()) {
+    // Relative to the folder the program was started from, and named in full, so
+    // the message says where to look.
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::absolute(options.screenshot, ec);
+    if (ec) target = options.screenshot;
     if (headless) {
-      Engine::Log::Warning("brakka: no screenshot: there is no window to draw in.");
+      Engine::Log::Warning("brakka: no screenshot: there is no window to draw in; '" + target.string() +
+                           "' was not written.");
       code = 1;
-    } else if (!renderer.Screenshot(options.screenshot)) {
+    } else if (!renderer.Screenshot(target.lexically_normal().string())) {
       code = 1;  // the renderer said why
     }
   }
@@ -130,12 +182,23 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
   char line[128];
   std::snprintf(line, sizeof line, "brakka: ran %d frames, %.2f simulated seconds", ran, world.Time().gameTime);
   out << line << '\n';
-  if (auto reports = world.ActiveScene().FindComponents<MatchReport>(); !reports.empty()) {
-    char hash[64];
-    std::snprintf(hash, sizeof hash, "match state %016llx", static_cast<unsigned long long>(reports[0]->StateHash()));
-    out << reports[0]->Summary() << '\n' << hash << '\n';
-  }
+  // Every run ends with a summary and a hash, a scene without a match included.
+  auto reports = world.ActiveScene().FindComponents<MatchReport>();
+  const MatchReport* report = reports.empty() ? nullptr : reports[0];
+  char hash[64];
+  std::snprintf(hash, sizeof hash, "match state %016llx",
+                static_cast<unsigned long long>(MatchReport::StateHashOf(world.ActiveScene(), report)));
+  out << MatchReport::SummaryOf(report) << '\n' << hash << '\n';
+  errno = 0;
   out << std::flush;
+  if (!out) {
+    const int err = errno;
+    Engine::Log::Error(std::string("brakka: could not write the run's summary to the output") +
+                       (err ? std::string(" (") + std::strerror(err) + ")" : std::string()) +
+                       "; the run's result is lost.");
+    return 1;
+  }
+  if (stopSignal != 0) return 128 + stopSignal;  // as a shell reports a program ended by a signal
   return code;
 }
 

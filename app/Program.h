@@ -10,15 +10,19 @@
 namespace Brakka {
 
 /// Runs the game as `options` say, with `buildList` as the scenes, and returns
-/// the exit code (0, or 1 when a requested screenshot could not be written).
+/// the exit code: 0; 1 when a requested screenshot could not be written or the
+/// summary could not be written to `out` (said on stderr); 128 + the signal
+/// when SIGINT or SIGTERM stopped a headless run (130, 143).
 ///
 /// Windowed: opens the window; without a display or an OpenGL 3.3 context it
 /// logs why once and runs headless instead. Steps the world on the real clock
 /// until the window closes or the frames ran out, sleeping toward
 /// Time().targetFrameRate when a frame finished early (a vsync that really waits
-/// leaves nothing to sleep). Headless: fixed 1/60 s frames, silent audio.
-/// Either way it ends by writing the screenshot (if asked for) and the line
-/// "brakka: ran N frames, S simulated seconds" to `out`.
+/// leaves nothing to sleep). Headless: fixed 1/60 s frames, silent audio, the
+/// autopilot at the controls; SIGINT or SIGTERM stops it at the end of a frame.
+/// Either way it ends by writing the screenshot (if asked for; a relative path
+/// is taken from the current folder) and the line "brakka: ran N frames, S
+/// simulated seconds", the match summary and "match state <hash>" to `out`.
 int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> buildList, std::ostream& out);
 
 }  // namespace Brakka

@@ -10,7 +10,6 @@
 #include "engine/core/World.h"
 #include "engine/fx/EffectsRenderer.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -18,8 +17,11 @@
 #include "game/framework/AutoLoader.h"
 #include "game/scenes/Autopilot.h"
 #include "game/scenes/BuildList.h"
+#include "ScratchPreferences.h"
 
 namespace {
+
+BenchSupport::ScratchPreferences scratchPreferences;
 
 void BM_WindowedArenaFrame(benchmark::State& state) {
   Engine::WindowSettings settings;
@@ -46,8 +48,7 @@ void BM_WindowedArenaFrame(benchmark::State& state) {
   world.Scenes().SetBuildList(Brakka::Scenes::BuildList());
   world.Scenes().LoadScene(1);
 
-  Engine::ScriptedInput autopilot;
-  Brakka::Scenes::ScriptAutopilot(autopilot, 1 << 20);
+  Brakka::Scenes::Autopilot autopilot(world, 1);
   world.GetModule<Engine::InputSystem>().SetSource(&autopilot);
   world.SetProfiling(true);
   world.RunFrames(30);  // settle: navigation mesh, first uploads

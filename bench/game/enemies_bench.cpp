@@ -24,11 +24,14 @@
 #include "game/player/PlayerBehaviour.h"
 #include "game/scenes/EnemyRigs.h"
 #include "game/scenes/PlayerRig.h"
+#include "ScratchPreferences.h"
 
 using namespace Engine;
 using namespace Brakka;
 
 namespace {
+
+BenchSupport::ScratchPreferences scratchPreferences;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -40,7 +43,6 @@ struct Arena {
 
   Arena() {
     Log::SetMinimumLevel(LogLevel::Warning);
-    setenv("BRAKKA_PREFERENCES", "/dev/null", 0);
     // A patrolling soldier holds up to five sequences (forward, strafe, and a
     // wait made of three), a zombie three.
     TweenSettings tweens;

@@ -12,8 +12,11 @@
 #include "game/input/InputController.h"
 #include "game/player/bullets/PlayerBullet.h"
 #include "game/scenes/PlayerRig.h"
+#include "ScratchPreferences.h"
 
 namespace {
+
+BenchSupport::ScratchPreferences scratchPreferences;
 
 constexpr float Dt = 1.0f / 60;
 

@@ -1,12 +1,94 @@
 #pragma once
-// The headless program's player: a fixed script of keyboard and mouse input that
-// walks the arena, turns, sprints, crouches, reloads and fires in bursts. Being a
-// script, it gives the same match every run.
+// The headless program's player. It plays the arena through the keyboard and
+// mouse, as a player at the desk would: each frame it looks at the match (where
+// the player stands, which enemies are alive and in sight, the weapon's
+// magazine, the weapons on the ground) and decides which keys to hold and how
+// far to move the mouse. Its only way into the game is the input system it feeds;
+// the scene's own DesktopInput turns that into the shared continuous input and
+// the request events, exactly as for a real player.
+//
+// What it does: aims at the nearest enemy in sight and fires when the crosshair
+// is on it, strafes while it shoots and backs away from zombies, reloads when
+// the magazine runs low and nobody is in sight (or when it is empty), walks over
+// to weapons lying on the ground while a slot is free, and otherwise moves from
+// cover to cover toward the enemies along the navigation mesh. Its choices (the
+// order of its cover spots, how long it strafes each way, how it breaks away
+// when stuck) come from its own sequence of numbers seeded by `seed`, so equal
+// seeds give equal matches and other seeds other ones.
+//
+// It holds a few small fixed-size records: nothing grows with the length of the
+// run. It reads the scene of World::Current() every frame; give it to the input
+// system with InputSystem::SetSource and keep it alive until it is removed.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/Key.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/math/Vector3.h"
+
+namespace Engine {
+class Node;
+class World;
+}  // namespace Engine
 
 namespace Brakka::Scenes {
 
-/// Fills `script` for frames 1..frames.
-void ScriptAutopilot(Engine::ScriptedInput& script, int frames);
+class Autopilot final : public Engine::InputSource {
+ public:
+  Autopilot(Engine::World& world, uint32_t seed);
+
+  void Poll(uint64_t frame, std::vector<Engine::InputEvent>& out) override;
+
+  /// The enemy it aimed at in the last frame, or nullptr (for tests and traces).
+  const Engine::Node* Target() const { return target_.Get(); }
+
+ private:
+  struct Wish {
+    bool forward = false, back = false, left = false, right = false;
+    bool run = false, fire = false, reload = false;
+    int slot = -1;  // a weapon slot to draw, -1 for none
+    Engine::Vector3 look;  // world direction to face; zero keeps the view
+  };
+
+  uint32_t Next();                  // the autopilot's own sequence of numbers
+  float Between(float lo, float hi);
+  Wish Decide(uint64_t frame);
+  void WalkToward(Engine::Vector3 goal, Wish& wish, bool faceIt);
+  bool InSight(Engine::Vector3 eye, Engine::Node& enemy) const;
+  Engine::Node* ChooseTarget(Engine::Vector3 eye);
+  Engine::Node* NearestGroundWeapon(Engine::Vector3 from) const;
+  Engine::Vector3 NearestEnemyPosition(Engine::Vector3 from) const;
+  void Hold(Engine::ScriptedInput::FrameScript& at, Engine::Key key, bool down);
+
+  Engine::World* world_;
+  uint32_t state_;
+  Engine::ScriptedInput events_;  // this frame's events only
+  std::vector<Engine::Key> held_;
+  bool mouseDown_ = false;
+  Engine::Ref<Engine::Node> target_;
+
+  // Its skill, drawn once from the seed: how far its aim wanders (degrees) and how
+  // long it takes to open fire on an enemy it has just seen (frames).
+  float aimWander_ = 0;
+  uint64_t reaction_ = 0;
+  Engine::Vector3 aimOffset_;
+  uint64_t aimOffsetUntil_ = 0;
+  uint64_t targetSince_ = 0;
+
+  std::vector<Engine::Vector3> spots_;  // cover spots, in the seed's order
+  size_t spot_ = 0;
+  bool running_ = true;
+  int strafeSign_ = 1;
+  uint64_t strafeUntil_ = 0;
+  uint64_t reloadPressedAt_ = 0;
+  uint64_t swapPressedAt_ = 0;
+  // Stuck detection: where it stood when it last made headway.
+  Engine::Vector3 progressAt_;
+  uint64_t progressFrame_ = 0;
+  uint64_t breakAwayUntil_ = 0;
+  bool breakAwayLeft_ = false;
+};
 
 }  // namespace Brakka::Scenes

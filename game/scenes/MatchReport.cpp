@@ -32,8 +32,10 @@ void MatchReport::OnDestroy() {
   Events::PlayerDied -= Event<>::Listener::Of<&MatchReport::OnPlayerDied>(this);
 }
 
-std::string MatchReport::Summary() const {
-  const PlayerBehaviour* p = player.Get();
+std::string MatchReport::SummaryOf(const MatchReport* report) {
+  const bool died = report && report->playerDied;
+  // No report, no match (the menu's figure is a display, not a player in a match).
+  const PlayerBehaviour* p = report ? report->player.Get() : nullptr;
   int mag = 0, reserve = 0;
   if (p)
     if (const PlayerWeapon* w = p->CurrentWeaponBehaviour()) {
@@ -44,8 +46,8 @@ std::string MatchReport::Summary() const {
   std::snprintf(line, sizeof line,
                 "match: %d shots, %d soldiers and %d zombies killed, %d hits taken, player %s with %.0f hp, "
                 "ammo %d/%d",
-                shots, soldiersKilled, zombiesKilled, hitsTaken,
-                playerDied ? "dead" : (p ? "alive" : "absent"), p ? p->hp : 0.0f, mag, reserve);
+                report ? report->shots : 0, report ? report->soldiersKilled : 0, report ? report->zombiesKilled : 0,
+                report ? report->hitsTaken : 0, died ? "dead" : (p ? "alive" : "absent"), p ? p->hp : 0.0f, mag, reserve);
   return line;
 }
 
@@ -67,17 +69,18 @@ struct Hasher {
 };
 }  // namespace
 
-uint64_t MatchReport::StateHash() const {
+uint64_t MatchReport::StateHashOf(Engine::Scene& scene, const MatchReport* report) {
   Hasher h;
-  h.Add(shots);
-  h.Add(soldiersKilled);
-  h.Add(zombiesKilled);
-  h.Add(hitsTaken);
-  if (const PlayerBehaviour* p = player.Get()) {
+  if (report) {
+    h.Add(report->shots);
+    h.Add(report->soldiersKilled);
+    h.Add(report->zombiesKilled);
+    h.Add(report->hitsTaken);
+  }
+  if (const PlayerBehaviour* p = report ? report->player.Get() : nullptr) {
     h.Add(p->GetNode().Position());
     h.Add(std::llround(p->hp * 100));
   }
-  Engine::Scene& scene = GetNode().GetScene();
   for (const EnemyBehaviour* e : scene.FindComponents<EnemyBehaviour>(true)) {
     h.Add(e->GetNode().Position());
     h.Add(std::llround(e->hp * 100));

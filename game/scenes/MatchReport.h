@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 
 namespace Brakka {
@@ -26,11 +27,16 @@ class MatchReport : public Engine::Behaviour {
   void VisitFields(Engine::FieldVisitor& v) override { v("player", player); }
 
   /// One line: shots, kills, the player's health and ammunition.
-  std::string Summary() const;
+  std::string Summary() const { return SummaryOf(this); }
   /// A hash of the match's state: counters, the player's and every enemy's
   /// position (to the centimetre) and health. Two runs with the same input and
   /// seed give the same value.
-  uint64_t StateHash() const;
+  uint64_t StateHash() const { return StateHashOf(GetNode().GetScene(), this); }
+
+  /// The same for a scene that may have no report (the menu): `report` null
+  /// counts nothing happened.
+  static std::string SummaryOf(const MatchReport* report);
+  static uint64_t StateHashOf(Engine::Scene& scene, const MatchReport* report);
 
   void OnPlayerFire() { ++shots; }
   void OnEnemyKilled(EnemyBehaviour*) { ++soldiersKilled; }

@@ -35,6 +35,9 @@ Node& BulletTemplate(Engine::Scene& scene) {
   Node& bullet = scene.CreateNode("PlayerBullet");
   bullet.SetActive(false);
   bullet.AddComponent<PlayerBullet>([](PlayerBullet& b) {
+    // Five body hits fell a soldier or a zombie (100 hp); at the bullet's default
+    // of 1 a whole magazine only scratched one.
+    b.damage = 20;
     b.hitLayers = Engine::Layers::DefaultQueryMask() & ~Engine::LayerMask::Of(Engine::Layers::Player);
   });
   return bullet;

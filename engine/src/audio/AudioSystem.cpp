@@ -68,7 +68,8 @@ void AudioSystem::Open() {
 
   if (settings_.muted) {
     backend_ = std::make_unique<SilentAudioBackend>();
-    Log::Info("AudioSystem: audio is silent: muted by the settings.");
+    Log::Info("AudioSystem: audio is silent: " +
+              (settings_.mutedReason.empty() ? std::string("muted by the settings") : settings_.mutedReason) + ".");
   } else {
     std::string whyNot;
     backend_ = OpenOpenAlBackend(settings_, settings_.maxVoices, whyNot);

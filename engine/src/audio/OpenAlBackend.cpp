@@ -3,7 +3,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +21,40 @@ void ToAl(Vector3 v, ALfloat out[3]) {
   out[1] = v.y;
   out[2] = -v.z;
 }
+
+// When no sound device answers, OpenAL Soft and the ALSA library under it each
+// print their own complaint to stderr (about nine lines); the audio system's one
+// info line already says it. This keeps both quiet while a device is opened, and
+// only then: OpenAL Soft reads ALSOFT_LOGLEVEL once, on its first call (a value
+// the user set is kept, and ours is removed again so no child process inherits
+// it), and ALSA's error handler is put back to its default afterwards.
+class QuietAudioLibraries {
+ public:
+  QuietAudioLibraries() {
+    if (!std::getenv("ALSOFT_LOGLEVEL")) setLogLevel_ = setenv("ALSOFT_LOGLEVEL", "0", 0) == 0;
+    // OpenAL Soft loads libasound itself; loading it first gives both of us the
+    // same library, whose error handler is process-wide.
+    alsa_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa_) setHandler_ = reinterpret_cast<SetHandler>(dlsym(alsa_, "snd_lib_error_set_handler"));
+    if (setHandler_) setHandler_(&Ignore);
+  }
+  ~QuietAudioLibraries() {
+    if (setHandler_) setHandler_(nullptr);  // ALSA's default handler again
+    if (alsa_) dlclose(alsa_);
+    if (setLogLevel_) unsetenv("ALSOFT_LOGLEVEL");
+  }
+  QuietAudioLibraries(const QuietAudioLibraries&) = delete;
+  QuietAudioLibraries& operator=(const QuietAudioLibraries&) = delete;
+
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void Ignore(const char*, int, const char*, int, const char*, ...) {}
+
+  bool setLogLevel_ = false;
+  void* alsa_ = nullptr;
+  SetHandler setHandler_ = nullptr;
+};
 
 class OpenAlBackend final : public AudioBackend {
  public:
@@ -172,6 +208,7 @@ class OpenAlBackend final : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenOpenAlBackend(const AudioSettings& settings, int voices, std::string& whyNot) {
+  const QuietAudioLibraries quiet;
   const bool loopback = settings.output == AudioSettings::Output::Loopback;
   const char* name = settings.deviceName.empty() ? nullptr : settings.deviceName.c_str();
   ALCdevice* device = nullptr;

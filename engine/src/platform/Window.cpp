@@ -1,7 +1,9 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,43 @@ bool NoDisplay(std::string& why) {
 #endif
   (void)why;
   return false;
+}
+
+// The drivers SDL may settle on when no display answers: nothing they draw is
+// ever seen (or they read the console's keyboard only).
+bool DrawsNowhere(const char* driver) {
+  if (!driver) return true;
+  for (const char* name : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(driver, name) == 0) return true;
+  return false;
+}
+
+// DISPLAY may name a server that is not running (or WAYLAND_DISPLAY a dead
+// socket): SDL then quietly picks an invisible driver and the game would run
+// forever unseen. Only a driver the user asked for by name is taken as meant.
+bool NoDisplayAfterAll(std::string& why) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (EnvSet("SDL_VIDEODRIVER") || !DrawsNowhere(driver)) return false;
+  std::string named;
+  if (EnvSet("WAYLAND_DISPLAY")) named += std::string("WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY");
+  if (EnvSet("DISPLAY")) named += (named.empty() ? "" : ", ") + std::string("DISPLAY=") + std::getenv("DISPLAY");
+  why = "no display: " + (named.empty() ? std::string("none is set") : named + " answers no display server") +
+        ", and SDL opened only its '" + (driver ? driver : "?") + "' video driver, which shows nothing";
+  return true;
+}
+
+// The GL driver (Mesa's *_dri.so) is unloaded when the last window closes, and
+// takes with it the globals that still point at its one-off set-up blocks: a
+// leak checker then reports those blocks, from an unknown module, as lost.
+// Keeping it loaded until the process ends costs nothing and keeps them reachable.
+void KeepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
 }
 
 void SetContextAttributes(int samples) {
@@ -70,6 +109,10 @@ WindowOpenResult Window::Open(WindowSettings settings) {
     result.error = std::string("SDL could not start its video: ") + SDL_GetError();
     return result;
   }
+  if (NoDisplayAfterAll(result.error)) {
+    ShutDownVideo();
+    return result;
+  }
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -104,6 +147,8 @@ WindowOpenResult Window::Open(WindowSettings settings) {
     ShutDownVideo();
     return result;
   }
+
+  KeepGlDriverLoaded();
 
   std::unique_ptr<Window> w(new Window());
   w->settings_ = settings;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -26,26 +27,101 @@ std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
-bool ReadWholeFile(const fs::path& path, std::string& out, int& err) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// A settings file is a few hundred bytes; anything near this is not one of ours,
+// and reading it whole would only cost memory.
+constexpr size_t kMaxFileBytes = 1 << 20;
+// The store's values are flat; the entries it keeps for others nest a little.
+// Deeper text is refused before it reaches the parser, whose printing and
+// freeing of a value recurse once per level.
+constexpr int kMaxNesting = 64;
+
+// What stands at a path, for a message, when it is not a regular file.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a named pipe (FIFO)";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+enum class ReadResult { Ok, Missing, NotRegular, TooLarge, Failed };
+
+// Reads a regular file of at most kMaxFileBytes. Anything else is refused before
+// a byte is read: the open does not block (a FIFO would wait for a writer) and
+// the kind is checked on the opened descriptor, so a swap between the checks
+// cannot slip a device in.
+ReadResult ReadSettingsFile(const fs::path& path, std::string& out, int& err, mode_t& mode) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) {
+    err = errno;
+    return err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  }
+  mode = st.st_mode;
+  if (!S_ISREG(st.st_mode)) return ReadResult::NotRegular;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     err = errno;
-    return false;
+    return err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    mode = st.st_mode;
+    ::close(fd);
+    return ReadResult::NotRegular;
+  }
+  if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
+    return ReadResult::TooLarge;
   }
   char buffer[16384];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      err = errno;  // EISDIR lands here
+      err = errno;
       ::close(fd);
-      return false;
+      return ReadResult::Failed;
     }
     if (n == 0) break;
     out.append(buffer, static_cast<size_t>(n));
+    if (out.size() > kMaxFileBytes) {  // grew while being read
+      ::close(fd);
+      return ReadResult::TooLarge;
+    }
   }
   ::close(fd);
-  return true;
+  return ReadResult::Ok;
+}
+
+// The deepest nesting of arrays and objects in JSON text, counted outside
+// strings; stops counting once past `limit`.
+int NestingDepth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) break;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// A value for a log line: long ones are cut, so a large entry cannot flood the log.
+std::string Excerpt(const Json& item) {
+  std::string text = item.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (text.size() > 60) text = text.substr(0, 57) + "...";
+  return text;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -135,9 +211,20 @@ fs::path Preferences::DefaultPath() {
 void Preferences::Load() {
   std::string text;
   int err = 0;
-  if (!ReadWholeFile(path_, text, err)) {
-    if (err == ENOENT) return;  // first run
-    SetAside("could not be read (" + ErrnoText(err) + ")");
+  mode_t mode = 0;
+  switch (ReadSettingsFile(path_, text, err, mode)) {
+    case ReadResult::Ok: break;
+    case ReadResult::Missing: return;  // first run
+    case ReadResult::NotRegular: Refuse(std::string("is ") + KindOf(mode) + ", not a regular file"); return;
+    case ReadResult::TooLarge:
+      SetAside("is larger than the " + std::to_string(kMaxFileBytes >> 20) +
+               " MiB a preference file may hold (it holds a few hundred bytes)");
+      return;
+    case ReadResult::Failed: Refuse("could not be read (" + ErrnoText(err) + ")"); return;
+  }
+  if (NestingDepth(text, kMaxNesting) > kMaxNesting) {
+    SetAside("nests values more than " + std::to_string(kMaxNesting) +
+             " levels deep, which no preference file does");
     return;
   }
   Json doc;
@@ -172,13 +259,26 @@ void Preferences::Load() {
         continue;
       }
     }
-    Log::Warning("Preferences: " + Quoted(path_) + " holds " + item.dump() + " for \"" + key +
+    Log::Warning("Preferences: " + Quoted(path_) + " holds " + Excerpt(item) + " for \"" + key +
                  "\", which is not a string, a float or an integer; the key is ignored.");
     foreign_.emplace(key, item.dump());
   }
 }
 
+void Preferences::Refuse(const std::string& what) {
+  readOnly_ = true;
+  Log::Error("Preferences: " + Quoted(path_) + " " + what +
+             ". Using defaults and saving nothing this run; it is left as it is. Point BRAKKA_PREFERENCES "
+             "at a regular file, or move what stands there, to keep preferences again.");
+}
+
 void Preferences::SetAside(const std::string& what) {
+  // Only ever a regular file: a device or pipe named by mistake must not be renamed.
+  struct stat st{};
+  if (::lstat(path_.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+    Refuse(what);
+    return;
+  }
   const fs::path aside = AsidePathFor(path_);
   std::error_code ec;
   fs::rename(path_, aside, ec);
@@ -283,6 +383,13 @@ bool Preferences::Save() {
   if (ec) {
     Log::Error("Preferences: could not create the folder " + Quoted(folder) + " to save " + Quoted(path_) +
                " (" + ec.message() + ").");
+    return false;
+  }
+
+  // The rename below replaces whatever the path names: only a regular file may go.
+  if (struct stat st{}; ::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    Log::Error("Preferences: could not save " + Quoted(path_) + ": it is " + KindOf(st.st_mode) +
+               ", not a regular file, and is left as it is.");
     return false;
   }
 

@@ -1,4 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
 
 #include <cmath>
 #include <fstream>
@@ -166,33 +173,76 @@ TEST_F(AudioTest, DisabledSourceStopsAndRefusesToPlay) {
   EXPECT_TRUE(s.IsPlaying());
 }
 
-TEST(AudioSilence, OneInfoLineSaysWhy) {
+// Everything written to the process's stderr (fd 2) while it lives: the audio
+// libraries print there directly, past our logger.
+class StderrCapture {
+ public:
+  explicit StderrCapture(const std::filesystem::path& file) : file_(file) {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 2);
+    close(fd);
+  }
+  ~StderrCapture() { Stop(); }
+  std::string Stop() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, 2);
+      close(saved_);
+      saved_ = -1;
+    }
+    std::ifstream in(file_);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::filesystem::path file_;
+  int saved_ = -1;
+};
+
+TEST(AudioSilence, OneInfoLineSaysWhyAndTheLibrariesSayNothing) {
   struct Case {
     const char* label;
     bool muted;
+    const char* reason;
     const char* device;
     const char* why;
-  } cases[] = {{"muted", true, "", "muted by the settings"},
-               {"no device", false, "Brakka test: no such device", "could not be opened"}};
+  } cases[] = {{"muted", true, "", "", "audio is silent: muted by the settings."},
+               {"muted with a reason", true, "the --mute flag", "", "audio is silent: the --mute flag."},
+               {"no such device", false, "", "Brakka test: no such device", "could not be opened"},
+               // Where there is no sound card, OpenAL Soft and ALSA print their own
+               // complaints about the default device; where there is one, it plays.
+               {"default device", false, "", "", nullptr}};
+  TestSupport::TempDir dir("audio");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     LogCapture log;
-    World world;
-    AudioSystem& audio = world.GetModule<AudioSystem>();
-    AudioSettings s;
-    s.muted = c.muted;
-    s.deviceName = c.device;
-    audio.Configure(s);
-    Node& n = world.ActiveScene().CreateNode("Speaker");
-    auto& src = n.AddComponent<AudioSource>([](AudioSource& a) { a.clip = Tone(0.25f); });
-    for (int i = 0; i < 3; ++i) {
-      src.Play();
-      world.RunFrames(5, kFrame);
+    StderrCapture err(dir.Path() / "stderr.txt");
+    {
+      World world;
+      AudioSystem& audio = world.GetModule<AudioSystem>();
+      AudioSettings s;
+      s.muted = c.muted;
+      s.mutedReason = c.reason;
+      s.deviceName = c.device;
+      audio.Configure(s);
+      Node& n = world.ActiveScene().CreateNode("Speaker");
+      auto& src = n.AddComponent<AudioSource>([](AudioSource& a) { a.clip = Tone(0.25f); });
+      for (int i = 0; i < 3; ++i) {
+        src.Play();
+        world.RunFrames(5, kFrame);
+      }
+      if (c.why) {
+        EXPECT_TRUE(audio.IsSilent());
+      }
     }
-    EXPECT_TRUE(audio.IsSilent());
+    EXPECT_EQ(err.Stop(), "");
+    if (!c.why) continue;
     EXPECT_EQ(log.CountContaining(LogLevel::Info, "AudioSystem: audio is silent"), 1);
     EXPECT_EQ(log.CountContaining(LogLevel::Info, c.why), 1);
   }
+  EXPECT_EQ(std::getenv("ALSOFT_LOGLEVEL"), nullptr) << "the environment is left as it was";
 }
 
 // ---- WAV files -----------------------------------------------------------------

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstring>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -166,6 +173,9 @@ TEST_F(PreferencesFile, DamagedFileIsKeptAsideAndReplacedOnSave) {
       {"string at the top", "\"volume\""},
       {"number out of range", "{\"volume\": 1e999}"},
       {"binary junk", std::string("\x00\xff\x7f{", 4)},
+      // 200 KB: printing or freeing such a value recursed once per level and crashed.
+      {"value nested 100,000 levels", "{\"volume\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
+      {"over 1 MiB", "{\"volume\": \"" + std::string(1100000, 'x') + "\"}"},
   };
   fs::create_directories(folder_);
   // All cases share the folder, within the same second: each must get its own copy.
@@ -195,14 +205,63 @@ TEST_F(PreferencesFile, DamagedFileIsKeptAsideAndReplacedOnSave) {
   }
 }
 
-TEST_F(PreferencesFile, FolderInPlaceOfTheFileIsMovedAsideToo) {
-  fs::create_directories(file_);
-  LogCapture log;
+// Something other than a regular file at the path (the variable pointed at a
+// device, a pipe, a folder) is never renamed, replaced or waited on: one error
+// naming the path, the defaults, and no writes for the rest of the run.
+TEST_F(PreferencesFile, AnythingButARegularFileIsLeftAloneAndNeverWritten) {
+  struct Case {
+    const char* what;
+    const char* kind;  // as the message names it
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"folder", "a folder", [](const fs::path& p) { fs::create_directories(p); }},
+      {"named pipe", "a named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+      {"socket", "a socket",
+       [](const fs::path& p) {
+         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_GE(fd, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         ASSERT_LT(p.string().size(), sizeof address.sun_path);
+         std::strcpy(address.sun_path, p.c_str());
+         ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         close(fd);  // the socket file stays
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestSupport::TempDir scratch("prefs-kind");
+    const fs::path path = scratch.Path() / "preferences.json";
+    c.make(path);
+    if (testing::Test::HasFatalFailure()) return;
+    const fs::file_type type = fs::symlink_status(path).type();
+    LogCapture log;
+    {
+      Preferences prefs(path);  // a pipe with no writer must not block here
+      EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
+      EXPECT_EQ(log.CountContaining(LogLevel::Error, "Preferences: \"" + path.string() + "\" is " + c.kind), 1);
+      EXPECT_EQ(log.CountContaining(LogLevel::Error, "not a regular file"), 1);
+      EXPECT_EQ(prefs.GetFloat("volume", 0.8f), 0.8f);
+      prefs.SetInt("fresh", 1);
+      EXPECT_FALSE(prefs.Save());
+    }  // nor on destruction
+    EXPECT_EQ(fs::symlink_status(path).type(), type);
+    EXPECT_EQ(FileNames(scratch.Path()), std::vector<std::string>{"preferences.json"});
+  }
+}
+
+// A file made something else after it was read is not replaced by a save either.
+TEST_F(PreferencesFile, SaveNeverReplacesAnythingButARegularFile) {
   Preferences prefs(file_);
-  EXPECT_EQ(log.CountContaining(LogLevel::Error, "could not be read"), 1);
-  prefs.SetInt("fresh", 1);
-  EXPECT_TRUE(prefs.Save());
-  EXPECT_TRUE(fs::is_regular_file(file_));
+  prefs.SetInt("a", 1);
+  fs::create_directories(folder_);
+  ASSERT_EQ(mkfifo(file_.c_str(), 0644), 0);
+  LogCapture log;
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_EQ(log.CountContaining(LogLevel::Error, "could not save \"" + file_.string() + "\": it is a named pipe"), 1);
+  EXPECT_EQ(fs::symlink_status(file_).type(), fs::file_type::fifo);
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"preferences.json"});
+  fs::remove(file_);
 }
 
 TEST_F(PreferencesFile, ValuesOfOtherTypesAreIgnoredPerKeyAndKeptInTheFile) {

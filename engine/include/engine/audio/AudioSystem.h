@@ -25,6 +25,9 @@ struct AudioSettings {
   Output output = Output::Device;
   /// Silent output with the same timing (servers, CI, a "sound off" option).
   bool muted = false;
+  /// Why it is muted, for the info line ("headless runs are silent by design");
+  /// empty says "muted by the settings".
+  std::string mutedReason;
   /// An OpenAL device name; empty for the default device.
   std::string deviceName;
   /// Sounds that can play at once (>= 1). When all are busy the oldest sound

@@ -34,8 +34,11 @@ class Window {
 
   /// Opens a window (settings are validated first). Fails without crashing, with
   /// the reason, when there is no display (neither DISPLAY nor WAYLAND_DISPLAY is
-  /// set and SDL_VIDEODRIVER names no driver), when SDL's video cannot start, or
-  /// when no OpenGL 3.3 core context can be made. The caller then runs headless.
+  /// set and SDL_VIDEODRIVER names no driver), when they name no running server
+  /// (SDL would fall back to a driver that shows nothing: offscreen, dummy,
+  /// evdev; only one named in SDL_VIDEODRIVER is accepted), when SDL's video
+  /// cannot start, or when no OpenGL 3.3 core context can be made. The caller
+  /// then runs headless.
   static WindowOpenResult Open(WindowSettings settings);
 
   ~Window();

@@ -30,11 +30,14 @@ namespace Engine {
 /// the target, syncs it and renames it over the target, so a crash leaves either
 /// the old file or the new one, never half of one.
 ///
-/// Damaged files: a missing file gives an empty store without complaint. A file
-/// that cannot be read or is not a JSON object gives an empty store, logs one error
-/// and is renamed to `<file>.corrupt-<local time>` so that nothing is lost; the
-/// next save writes a fresh file. If it cannot even be renamed, it is left alone
-/// and this store never saves. In a good file, an entry of any other JSON type
+/// Damaged files: a missing file gives an empty store without complaint. A regular
+/// file that is not a JSON object, is larger than 1 MiB or nests values more than
+/// 64 levels deep gives an empty store, logs one error and is renamed to
+/// `<file>.corrupt-<local time>` so that nothing is lost; the next save writes a
+/// fresh file. If it cannot even be renamed, it is left alone and this store never
+/// saves. Anything else at the path (a folder, a device, a FIFO, a socket) or a
+/// file that cannot be read is never opened for long, renamed or replaced: one
+/// error names the path, the store holds the defaults and saves nothing this run. In a good file, an entry of any other JSON type
 /// (true, null, an array, an integer beyond int) is ignored with a warning: reads
 /// of that key give the default, but the entry is written back unchanged by the
 /// next save unless the key is set or deleted.
@@ -85,6 +88,8 @@ class Preferences {
   using Value = std::variant<std::string, float, int>;
 
   void Load();
+  // Logs why the file is not used and stops every save of this run.
+  void Refuse(const std::string& what);
   void SetAside(const std::string& what);
   template <class T>
   void Put(std::string_view key, T value);
@@ -94,7 +99,7 @@ class Preferences {
   // Entries of a type the store does not hold, as JSON text, written back as found.
   std::map<std::string, std::string, std::less<>> foreign_;
   bool dirty_ = false;
-  bool readOnly_ = false;  // a damaged file could not be moved aside
+  bool readOnly_ = false;  // the path is not ours to write (see Refuse), or could not be moved aside
 };
 
 }  // namespace Engine
