@@ -9,12 +9,19 @@
 #include "game/gamestate/DesiredFrameRate.h"
 #include "game/gamestate/GameManager.h"
 #include "game/input/DesktopInput.h"
-#include "game/scenes/EnemyRigs.h"
-#include "game/scenes/HudRig.h"
-#include "game/scenes/MatchReport.h"
+#include "game/match/Demo.h"
+#include "game/match/GunManager.h"
+#include "game/match/LootKeys.h"
+#include "game/match/WeaponManager.h"
 #include "game/player/PlayerAutoshoot.h"
 #include "game/player/PlayerBehaviour.h"
+#include "game/player/bullets/PlayerBullet.h"
 #include "game/player/weapon/PlayerWeapon.h"
+#include "game/scenes/DangerZoneRig.h"
+#include "game/scenes/EnemyRigs.h"
+#include "game/scenes/HudRig.h"
+#include "game/scenes/LootRig.h"
+#include "game/scenes/MatchReport.h"
 #include "game/scenes/PlayerRig.h"
 
 namespace Brakka::Scenes {
@@ -96,6 +103,41 @@ void Yard(Scene& scene) {
   sun.AddComponent<DirectionalLight>();
 }
 
+// The match layer of the yard: loot to collect and the danger zone closing in.
+// The yard has no plane drop, so the zone is on from the start. Slots 2 and 3 are
+// left to the two weapons lying on the ground; the loot deals in the rest.
+void LootAndZone(Scene& scene, PlayerRig& rig) {
+  LootRigOptions loot;
+  for (LootWeapon& w : DefaultLootWeapons())
+    if (w.id != 2 && w.id != 3) loot.weapons.push_back(std::move(w));
+  for (int id : {4, 5, 6, 7, 8, 9, 10, 11, 12, 13}) loot.spawnIds.push_back(id);
+  loot.spawnPoints = {{-8, 0, -12}, {8, 0, -14}, {-14, 0, 2}, {12, 0, 14}, {-20, 0, 18}, {22, 0, -6}, {18, 2, 18}};
+  loot.weaponItems = {{0, {3, 0, -6}}};
+  loot.grenades = {{-2, 0, -10}, {16, 0, 2}};
+  loot.medicalKits = {{2, 0, -11}, {-16, 0, -14}};
+  loot.healthPacks = {{-5, 0, -4}, {6, 0, 8}, {-22, 0, -22}};
+  loot.backpacks = {{-3, 0, -16}};
+  loot.lootBoxes = {{14, 0, -18}};
+  loot.slot1 = rig.player ? rig.player->CurrentWeaponIndex : -1;
+  if (loot.slot1 < 0) loot.slot1 = 0;
+  LootRig lootRig = BuildLoot(scene, rig, loot);
+  scene.CreateNode("LootKeys").AddComponent<LootKeys>([&](LootKeys& k) {
+    k.demo = lootRig.hud.demo;
+    k.manager = lootRig.manager;
+    k.slot2 = lootRig.hud.gun2;
+  });
+
+  DangerZoneOptions zone;
+  // Beyond the walls at first; it closes in on the yard after about 50 s and is
+  // 18 m across after two minutes.
+  zone.diameter = 90;
+  zone.shrinkPerFrame = 0.01f;
+  zone.damagePoint = 5;  // 12 health a second outside
+  zone.activeAtStart = true;
+  if (Node* bullet = rig.bulletTemplate) zone.bullet = bullet->GetComponent<PlayerBullet>();
+  BuildDangerZone(scene, zone);
+}
+
 }  // namespace
 
 void BuildArena(Scene& scene) {
@@ -123,6 +165,7 @@ void BuildArena(Scene& scene) {
   Gun(scene, shotgun.GetNode(), {0.35f, 0.2f, 0.1f});
   PlayerWeapon& smg = BuildGroundWeapon(scene, rig, {"SMG", 40, 40, 120, 0.08f}, {5, 0.3f, -10});
   Gun(scene, smg.GetNode(), {0.2f, 0.25f, 0.2f});
+  LootAndZone(scene, rig);
 
   Node& bullet = BuildEnemyBulletTemplate(scene);
   struct Post {

@@ -7,6 +7,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -159,6 +160,21 @@ PlayerWeapon& BuildGroundWeapon(Engine::Scene& scene, const PlayerRig& rig, cons
                      WeaponPickUpAdditional::GroundScale});
   gun.AddComponent<WeaponPickUpAdditional>();
   return w;
+}
+
+PlayerWeapon* AddCarriedWeapon(Engine::Scene& scene, PlayerRig& rig, const PlayerRigWeapon& weapon, int slot) {
+  if (!rig.player || slot < 0 || slot >= PlayerBehaviour::MaxWeaponCount ||
+      rig.player->weaponSettings.AllWeapons[static_cast<size_t>(slot)]) {
+    Engine::Log::Error("PlayerRig: cannot add '" + weapon.tag + "' in slot " + std::to_string(slot) +
+                       ": the slot is taken or outside 0.." +
+                       std::to_string(PlayerBehaviour::MaxWeaponCount - 1) + ".");
+    return nullptr;
+  }
+  PlayerWeapon& w = BuildWeapon(scene, rig.rightHand, *rig.rightHand, *rig.bulletTemplate, weapon, true);
+  // The player hid its weapons when it was made; this one is hidden the same way.
+  w.GetNode().SetActive(false);
+  rig.player->weaponSettings.AllWeapons[static_cast<size_t>(slot)] = &w;
+  return &w;
 }
 
 Node& BuildTestFloor(Engine::Scene& scene, float size, float height) {

@@ -84,6 +84,13 @@ PlayerRig BuildPlayerRig(Engine::Scene& scene, const PlayerRigOptions& options =
 PlayerWeapon& BuildGroundWeapon(Engine::Scene& scene, const PlayerRig& rig, const PlayerRigWeapon& weapon,
                                 Engine::Vector3 position);
 
+/// Another weapon carried by `rig`'s player, in slot `slot` (0..13; an occupied or
+/// out-of-range slot is logged and left alone, and nullptr returned): a weapon
+/// object under the right hand, hidden until it is drawn. For rigs whose player
+/// already exists (the loot of a location fills the slots the loot deals in). Not
+/// added to rig.weapons, whose index stays the slot of the rig's own weapons.
+PlayerWeapon* AddCarriedWeapon(Engine::Scene& scene, PlayerRig& rig, const PlayerRigWeapon& weapon, int slot);
+
 /// A static box floor whose top is at y = `height`, `size` metres square (layer Default).
 Engine::Node& BuildTestFloor(Engine::Scene& scene, float size = 200, float height = 0);
 

@@ -48,9 +48,11 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 out vec4 oColor;
 void main() {
-  float lambert = max(dot(normalize(vNormal), uToSun), 0.0);
+  // Back faces are drawn only for see-through meshes; they face the other way.
+  vec3 n = gl_FrontFacing ? normalize(vNormal) : -normalize(vNormal);
+  float lambert = max(dot(n, uToSun), 0.0);
   vec3 albedo = uColor.rgb * vColor.rgb;
-  oColor = vec4(albedo * (uAmbient + uSunColor * lambert), 1.0);
+  oColor = vec4(albedo * (uAmbient + uSunColor * lambert), uColor.a);
 }
 )";
 
@@ -568,31 +570,49 @@ void Renderer::DrawMeshes(const float* viewProjection) {
   glUniform3f(gpu_->meshToSun, toSun.x, toSun.y, toSun.z);
   glUniform3f(gpu_->meshSunColor, sunColor.r * intensity, sunColor.g * intensity, sunColor.b * intensity);
 
-  for (MeshRenderer* mr : meshes_) {
-    const GpuMesh* g = mr->mesh ? gpu_->For(mr->mesh, mr->GetNode().name)
-                                : &gpu_->primitives[static_cast<int>(mr->primitive)];
-    if (!g) continue;
-    const Matrix4x4 model = WorldMatrix(mr->GetNode());
-    const Vector3 c0{model.m[0], model.m[1], model.m[2]}, c1{model.m[4], model.m[5], model.m[6]},
-        c2{model.m[8], model.m[9], model.m[10]};
-    // Normals go through the inverse transpose, whose columns are these cross
-    // products over the determinant; only its sign matters before normalising.
-    const Vector3 n0 = Vector3::Cross(c1, c2), n1 = Vector3::Cross(c2, c0), n2 = Vector3::Cross(c0, c1);
-    const float det = Vector3::Dot(c0, n0);
-    if (std::fabs(det) < 1e-12f) continue;  // flattened to nothing
-    const float s = det < 0 ? -1.0f : 1.0f;
-    const float normalMatrix[9] = {n0.x * s, n0.y * s, n0.z * s, n1.x * s, n1.y * s, n1.z * s, n2.x * s, n2.y * s, n2.z * s};
-    glUniformMatrix4fv(gpu_->meshModel, 1, GL_FALSE, model.m);
-    glUniformMatrix3fv(gpu_->meshNormalMatrix, 1, GL_FALSE, normalMatrix);
-    glUniform4f(gpu_->meshColor, mr->color.r, mr->color.g, mr->color.b, 1.0f);
-    // A mirroring scale turns the winding round.
-    if (det < 0) glFrontFace(GL_CCW);
-    glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-    if (det < 0) glFrontFace(GL_CW);
-    ++stats_.meshes;
-    ++stats_.drawCalls;
+  // Opaque meshes first; translucent ones (alpha below 1) after them, blended over
+  // what is behind, both faces drawn and depth not written, so a see-through wall is
+  // seen from inside and out and hides nothing.
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool translucent = pass == 1;
+    if (translucent) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+    }
+    for (MeshRenderer* mr : meshes_) {
+      if ((mr->color.a < 1.0f) == translucent) DrawMesh(*mr);
+    }
   }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::DrawMesh(const MeshRenderer& mr) {
+  const GpuMesh* g =
+      mr.mesh ? gpu_->For(mr.mesh, mr.GetNode().name) : &gpu_->primitives[static_cast<int>(mr.primitive)];
+  if (!g) return;
+  const Matrix4x4 model = WorldMatrix(mr.GetNode());
+  const Vector3 c0{model.m[0], model.m[1], model.m[2]}, c1{model.m[4], model.m[5], model.m[6]},
+      c2{model.m[8], model.m[9], model.m[10]};
+  // Normals go through the inverse transpose, whose columns are these cross
+  // products over the determinant; only its sign matters before normalising.
+  const Vector3 n0 = Vector3::Cross(c1, c2), n1 = Vector3::Cross(c2, c0), n2 = Vector3::Cross(c0, c1);
+  const float det = Vector3::Dot(c0, n0);
+  if (std::fabs(det) < 1e-12f) return;  // flattened to nothing
+  const float s = det < 0 ? -1.0f : 1.0f;
+  const float normalMatrix[9] = {n0.x * s, n0.y * s, n0.z * s, n1.x * s, n1.y * s, n1.z * s, n2.x * s, n2.y * s, n2.z * s};
+  glUniformMatrix4fv(gpu_->meshModel, 1, GL_FALSE, model.m);
+  glUniformMatrix3fv(gpu_->meshNormalMatrix, 1, GL_FALSE, normalMatrix);
+  glUniform4f(gpu_->meshColor, mr.color.r, mr.color.g, mr.color.b, std::min(mr.color.a, 1.0f));
+  // A mirroring scale turns the winding round.
+  if (det < 0) glFrontFace(GL_CCW);
+  glBindVertexArray(g->vao);
+  glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+  if (det < 0) glFrontFace(GL_CW);
+  ++stats_.meshes;
+  ++stats_.drawCalls;
 }
 
 void Renderer::DrawWorldList(const Camera& camera, const float* viewProjection) {

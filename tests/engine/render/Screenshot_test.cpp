@@ -221,3 +221,25 @@ TEST_F(RenderScreenshot, SteadyFramesAllocateNothing) {
 }
 
 }  // namespace
+
+TEST_F(RenderScreenshot, ASeeThroughMeshTintsWhatIsBehindItFromOutsideAndInside) {
+  // A white pane with alpha 0.5 between the camera and the red box.
+  Node& pane = world->ActiveScene().CreateNode("Pane");
+  pane.SetPosition({0, 1, -3});
+  pane.SetLocalScale({3, 3, 0.05f});
+  pane.AddComponent<MeshRenderer>([](MeshRenderer& m) { m.color = {1, 1, 1, 0.5f}; });
+  world->Step(1.0f / 60);
+  const RgbaImage behind = Shoot("pane.png");
+  const Color c = behind.PixelAt(kWidth / 2, kHeight / 2);
+  EXPECT_GT(c.r, c.g + 0.1f) << "the box still shows through: " << Describe(c);
+  EXPECT_GT(c.g, 0.3f) << "whitened by the pane: " << Describe(c);
+
+  // The camera inside a big see-through box: its inner faces tint the sky.
+  pane.SetPosition(camera->GetNode().Position());
+  pane.SetLocalScale({40, 40, 40});
+  pane.GetComponent<MeshRenderer>()->color = {1, 0, 0, 0.5f};
+  world->Step(1.0f / 60);
+  const Color sky = Shoot("inside.png").PixelAt(kWidth / 2, 3);
+  EXPECT_GT(sky.r / sky.g, kSky.r / kSky.g + 0.3f) << "sky seen through the inner face: " << Describe(sky);
+  EXPECT_GT(sky.b, 0.2f) << "and still the sky behind it: " << Describe(sky);
+}

@@ -9,7 +9,8 @@ namespace Engine {
 
 /// Draws a mesh at its node's world transform (position, rotation and scale,
 /// parents included) in one colour, lit by the sun (DirectionalLight) and the
-/// ambient light. Opaque: the colour's alpha is not used.
+/// ambient light. A colour with alpha below 1 draws it see-through: after the
+/// opaque meshes, blended, both faces, without hiding what lies behind it.
 class MeshRenderer : public Component {
  public:
   PrimitiveMesh primitive = PrimitiveMesh::Box;

@@ -122,6 +122,7 @@ class Renderer final : public Module {
   void DrawFrame();
   void DrawSky(const Camera& camera, float aspect);
   void DrawMeshes(const float* viewProjection);
+  void DrawMesh(const MeshRenderer& mesh);
   void DrawWorldList(const Camera& camera, const float* viewProjection);
   void DrawOverlay(int width, int height);
   void BindTexture(TextureHandle texture);

@@ -50,6 +50,9 @@ struct Wheel : HudTest::Arena {
     HudTest::Arena::SetUp();
     wheel = Find<WeaponChooseDesktop>();
     ASSERT_NE(wheel, nullptr);
+    // The arena's loot puts a weapon of every kind in the player's list; slot 4 is
+    // emptied here so that the wheel has an empty slot to offer.
+    player->weaponSettings.AllWeapons[4] = nullptr;
   }
   Engine::Vector2 SlotCentre(int slot) { return HudTest::ScreenCentre(wheel->buttons[size_t(slot)]->GetNode()); }
 };
