@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -18,7 +19,10 @@
 #include "game/scenes/MatchReport.h"
 #include "game/player/PlayerAutoshoot.h"
 #include "game/player/weapon/PlayerWeapon.h"
+#include "game/player/grenades/GrenadePouch.h"
 #include "game/scenes/PlayerRig.h"
+#include "game/scenes/VehicleRig.h"
+#include "game/vehicles/PlayerVehicleAbility.h"
 
 namespace Brakka::Scenes {
 
@@ -46,7 +50,7 @@ Node& Block(Scene& scene, const char* name, Vector3 center, Vector3 size, Vector
 }
 
 /// A capsule body drawn around a character's controller (the rigs carry no meshes).
-void Figure(Scene& scene, Node& character, float height, Color color) {
+Node& Figure(Scene& scene, Node& character, float height, Color color) {
   Node& body = scene.CreateNode("Figure", &character);
   body.SetLocalPosition({0, height * 0.5f, 0});
   body.SetLocalScale({0.6f, height * 0.5f, 0.6f});
@@ -58,6 +62,25 @@ void Figure(Scene& scene, Node& character, float height, Color color) {
   visor.SetLocalPosition({0, height * 0.85f, 0.3f});
   visor.SetLocalScale({0.5f, 0.15f, 0.2f});
   visor.AddComponent<MeshRenderer>([](MeshRenderer& m) { m.color = {0.1f, 0.1f, 0.12f}; });
+  return body;
+}
+
+/// A grenade lying on the ground, picked up by walking into it.
+void GroundGrenade(Scene& scene, Vector3 at) {
+  Node& n = scene.CreateNode("GrenadePickUp");
+  n.SetPosition(at);
+  n.layer = Engine::Layers::IgnoreQueries;
+  n.AddComponent<SphereCollider>([](SphereCollider& c) {
+    c.radius = 0.6f;
+    c.isTrigger = true;
+  });
+  n.AddComponent<GrenadePickUp>([](GrenadePickUp& p) { p.amount = 2; });
+  Node& mesh = scene.CreateNode("GrenadeMesh", &n);
+  mesh.SetLocalScale({0.25f, 0.3f, 0.25f});
+  mesh.AddComponent<MeshRenderer>([](MeshRenderer& m) {
+    m.primitive = PrimitiveMesh::Sphere;
+    m.color = {0.25f, 0.35f, 0.2f};
+  });
 }
 
 void Gun(Scene& scene, Node& weapon, Color color) {
@@ -145,13 +168,30 @@ void BuildArena(Scene& scene) {
   PlayerRig rig = BuildPlayerRig(scene, playerOptions);
   if (auto* camera = scene.FindIncludingInactive("Camera"))
     if (auto* c = camera->GetComponent<Camera>()) c->background = CameraBackground::SkyGradient;
-  Figure(scene, *rig.node, 1.9f, {0.2f, 0.35f, 0.7f});
+  Node& skin = Figure(scene, *rig.node, 1.9f, {0.2f, 0.35f, 0.7f});
+  rig.vehicleAbility->skin = skin;
+  // Not the visor: the whole figure hides, so the visor goes under the body's node too.
+  if (Node* visor = rig.node->FindChild("Visor")) visor->SetParent(&skin, true);
+  rig.node->AddComponent<GrenadePouch>([](GrenadePouch& p) { p.Count = 2; });
   rig.node->AddComponent<PlayerAutoshoot>();  // on when the player chose it in the settings
   for (PlayerWeapon* w : rig.weapons) Gun(scene, w->GetNode(), {0.15f, 0.15f, 0.16f});
   PlayerWeapon& shotgun = BuildGroundWeapon(scene, rig, {"Shotgun", 8, 8, 24, 0.6f}, {-4, 0.3f, -8});
   Gun(scene, shotgun.GetNode(), {0.35f, 0.2f, 0.1f});
   PlayerWeapon& smg = BuildGroundWeapon(scene, rig, {"SMG", 40, 40, 120, 0.08f}, {5, 0.3f, -10});
   Gun(scene, smg.GetNode(), {0.2f, 0.25f, 0.2f});
+
+  // Two cars by the start, and grenades to pick up beside it.
+  VehicleRigOptions red;
+  red.position = {-7, VehicleRigRideHeight, -9};
+  red.yaw = 15;
+  BuildVehicleRig(scene, red);
+  VehicleRigOptions blue;
+  blue.position = {4, VehicleRigRideHeight, -5};
+  blue.yaw = -30;
+  blue.color = {0.15f, 0.3f, 0.7f};
+  BuildVehicleRig(scene, blue);
+  GroundGrenade(scene, {-2, 0.2f, -11});
+  GroundGrenade(scene, {14, 0.2f, 14});
 
   Node& bullet = BuildEnemyBulletTemplate(scene);
   struct Post {

@@ -7,7 +7,8 @@ namespace Brakka::Scenes {
 
 /// The first location: a walled yard of 60 x 60 m with ramps and crates (some of
 /// them pushable), the player with its camera and a rifle and pistol in hand, two
-/// more weapons on the ground, soldiers patrolling their waypoints, zombies, the
+/// more weapons on the ground, two cars to drive and grenades to pick up (the
+/// player starts with two), soldiers patrolling their waypoints, zombies, the
 /// game-state controller, desktop input, and a small readout of health and
 /// ammunition.
 void BuildArena(Engine::Scene& scene);
