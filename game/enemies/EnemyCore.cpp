@@ -131,10 +131,10 @@ bool EnemyCore::IsAlive() const { return !(deathState && currentState == deathSt
 void EnemyCore::TakeDamage(const Damage& hit, float damageMultiplier) {
   switch (hit.kind) {
     case DamageKind::Bullet: LoseHealth(hit.amount * damageMultiplier, hit.point, true); return;
-    case DamageKind::GrenadeBlast: ChangeState(deathState.get()); return;
-    case DamageKind::Vehicle:
-      if (player && player->IsTargetDriving()) ChangeState(deathState.get());
-      return;
+    // A car reports a hit only when it struck fast enough to run someone over,
+    // whoever drives it (or nobody): the car judges, the enemy dies.
+    case DamageKind::GrenadeBlast:
+    case DamageKind::Vehicle: ChangeState(deathState.get()); return;
     case DamageKind::Strike:
     case DamageKind::Zone:
     case DamageKind::Fall: LoseHealth(hit.amount, hit.point, false); return;
@@ -159,7 +159,9 @@ void EnemyCore::OnBulletHit(PlayerBullet* bullet, float damageMultiplier) {
 
 void EnemyCore::OnGrenadeHit(AbstractGrenade* /*grenade*/) { TakeDamage({0, DamageKind::GrenadeBlast, {}, {}, {}}); }
 
-void EnemyCore::OnVehicleCollision() { TakeDamage({0, DamageKind::Vehicle, {}, {}, {}}); }
+void EnemyCore::OnVehicleCollision() {
+  if (player && player->IsTargetDriving()) TakeDamage({0, DamageKind::Vehicle, {}, {}, {}});
+}
 
 // --- motion ----------------------------------------------------------------------------------
 

@@ -152,7 +152,9 @@ class EnemyCore : public Vessik::Core::Base, public DamageReceiver, public Enemy
   void OnBulletHit(PlayerBullet* bullet, float damageMultiplier);
   /// A grenade blast: kills whatever hp is; the grenade is not read.
   void OnGrenadeHit(AbstractGrenade* grenade);
-  /// A car's hit: kills while the player drives; otherwise nothing.
+  /// A collision with the player's car: kills while the player drives; otherwise
+  /// nothing. (Cars themselves hand a DamageKind::Vehicle hit to the receiver,
+  /// which kills outright: they send one only when fast enough to run over.)
   void OnVehicleCollision();
 
   // --- used by the states ------------------------------------------------------------------------

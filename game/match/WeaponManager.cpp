@@ -28,6 +28,7 @@ WeaponManager::WeaponManager(const WeaponManager& o)
       MKCountText(o.MKCountText),
       HKUI(o.HKUI),
       Speed(o.Speed),
+      pouch(o.pouch),
       CurrentWeaponID(o.CurrentWeaponID),
       GrenadeCount(o.GrenadeCount),
       MKCount(o.MKCount),
@@ -93,7 +94,15 @@ void WeaponManager::OnFrame() {
   if (player) player->AddDeltaHP(MedicalKitHealth);
 }
 
+void WeaponManager::AddGrenades(int count) {
+  if (Brakka::GrenadePouch* p = pouch.Get())
+    GrenadeCount = p->Count += count;
+  else
+    GrenadeCount += count;
+}
+
 void WeaponManager::WriteCounters() {
+  if (const Brakka::GrenadePouch* p = pouch.Get()) GrenadeCount = p->Count;
   // Only a change is written: a text edit re-lays the label out.
   if (GrenadeCount != shownGrenades_) {
     if (Engine::Text* t = GrenadeCountText.Get()) t->text = std::to_string(GrenadeCount);
@@ -150,6 +159,7 @@ void WeaponManager::VisitFields(Engine::FieldVisitor& v) {
   for (auto& n : WeaponPKs) v("WeaponPKs", n);
   for (auto& n : WeaponNames) v("WeaponNames", n);
   v("playerBehaviour", playerBehaviour);
+  v("pouch", pouch);
   v("CurrentWeaponID", CurrentWeaponID);
   v("GrenadeCount", GrenadeCount);
   v("MKCount", MKCount);

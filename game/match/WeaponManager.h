@@ -18,6 +18,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Sprite.h"
+#include "game/player/grenades/GrenadePouch.h"
 
 namespace Engine {
 class Node;
@@ -55,12 +56,19 @@ class WeaponManager : public Engine::Behaviour {
   Engine::Ref<Engine::Node> HKUI;
   /// The game's time scale.
   float Speed = 1;
+  /// The player's grenade pouch, which the player's throw draws from. When set, it
+  /// holds the count: grenades picked up go into it and GrenadeCount mirrors it
+  /// every frame, so the loot layer, the buttons and the throw never disagree.
+  Engine::Ref<Brakka::GrenadePouch> pouch;
 
   // --- state ------------------------------------------------------------------------------
   /// Copy of currentWeapon.
   int CurrentWeaponID = -1;
   /// Grenades carried; the grenade buttons throw only while it is above 0 and take one per throw.
+  /// A copy of the pouch's count when there is a pouch.
   int GrenadeCount = 0;
+  /// Adds grenades to the pouch, or to GrenadeCount without one.
+  void AddGrenades(int count);
   /// Medical kits carried.
   int MKCount = 0;
   /// Game seconds left of the medical-kit use.

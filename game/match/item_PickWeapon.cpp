@@ -192,7 +192,7 @@ Engine::Routine item_PickWeapon::AfterSec(int slot) {
 
 Engine::Routine item_PickWeapon::GrenadeSec() {
   co_await Engine::WaitSeconds{PickUpDelay};
-  if (WeaponManager* m = Manager()) m->GrenadeCount += 1;
+  if (WeaponManager* m = Manager()) m->AddGrenades(1);
   GetNode().Remove();
   CloseOffer();
 }

@@ -1,5 +1,6 @@
 // PlayerBehaviour: start-up, movement, jump, crouch, the spine and left-hand
-// poses, noise, health and death. The combat half is in PlayerCombat.cpp.
+// poses, noise, health and death. The combat half is in PlayerCombat.cpp, the
+// grenades in PlayerGrenades.cpp, getting in and out of cars in PlayerVehicles.cpp.
 #include "game/player/PlayerBehaviour.h"
 
 #include <algorithm>
@@ -41,7 +42,8 @@ void PlayerBehaviour::OnCreate() {
   // from nothing selected.
   IsFire = false;
   _jumpingTriggered = false;
-  IsJumping = IsSwapingWeapon = IsReloading = false;
+  IsJumping = IsSwapingWeapon = IsReloading = IsThrowingGrenade = false;
+  _currentGrenade = nullptr;
   CurrentWeaponIndex = -1;
 
   Engine::Node& node = GetNode();
@@ -59,6 +61,8 @@ void PlayerBehaviour::OnCreate() {
     a->RegisterEvent("UnequipEvent", this, &PlayerBehaviour::UnequipEvent);
     a->RegisterEvent("FinishChangingWeapon", this, &PlayerBehaviour::FinishChangingWeapon);
     a->RegisterEvent("FinishedReloading", this, &PlayerBehaviour::FinishedReloading);
+    a->RegisterEvent("GrenadeStartFlying", this, &PlayerBehaviour::GrenadeStartFlying);
+    a->RegisterEvent("GrenadeThrown", this, &PlayerBehaviour::GrenadeThrown);
   } else {
     Engine::Log::Error("PlayerBehaviour: no Animator on the player's node; add one before the PlayerBehaviour, or "
                        "jumps, weapon changes and reloads never finish.");
@@ -91,6 +95,10 @@ void PlayerBehaviour::Subscribe() {
   Events::SwapWeaponRequested += IntListener::Of<&PlayerBehaviour::OnSwapWeaponRequested>(this);
   Events::DropWeaponRequested += IntListener::Of<&PlayerBehaviour::OnDropWeaponRequested>(this);
   Events::AimActivateRequested += Listener::Of<&PlayerBehaviour::OnAimActivateRequested>(this);
+  Events::GrenadeStartThrowRequest += Listener::Of<&PlayerBehaviour::OnGrenadeStartThrowRequest>(this);
+  Events::GrenadeFinishThrowRequest += Listener::Of<&PlayerBehaviour::OnGrenadeFinishThrowRequest>(this);
+  Events::PlayerGetInVehicle += Listener::Of<&PlayerBehaviour::OnPlayerGetInVehicle>(this);
+  Events::PlayerGetOutVehicle += Listener::Of<&PlayerBehaviour::OnPlayerGetOutVehicle>(this);
 }
 
 void PlayerBehaviour::Unsubscribe() {
@@ -101,6 +109,10 @@ void PlayerBehaviour::Unsubscribe() {
   Events::SwapWeaponRequested -= IntListener::Of<&PlayerBehaviour::OnSwapWeaponRequested>(this);
   Events::DropWeaponRequested -= IntListener::Of<&PlayerBehaviour::OnDropWeaponRequested>(this);
   Events::AimActivateRequested -= Listener::Of<&PlayerBehaviour::OnAimActivateRequested>(this);
+  Events::GrenadeStartThrowRequest -= Listener::Of<&PlayerBehaviour::OnGrenadeStartThrowRequest>(this);
+  Events::GrenadeFinishThrowRequest -= Listener::Of<&PlayerBehaviour::OnGrenadeFinishThrowRequest>(this);
+  Events::PlayerGetInVehicle -= Listener::Of<&PlayerBehaviour::OnPlayerGetInVehicle>(this);
+  Events::PlayerGetOutVehicle -= Listener::Of<&PlayerBehaviour::OnPlayerGetOutVehicle>(this);
 }
 
 Engine::CharacterController* PlayerBehaviour::Controller() const { return _characterController.Get(); }
@@ -393,6 +405,11 @@ void PlayerBehaviour::VisitFields(Engine::FieldVisitor& v) {
   weaponSettings.shootingLayers.bits = static_cast<uint32_t>(layers);
   v("weaponSettings.CurrentWeapon", weaponSettings.CurrentWeapon);
   for (int i = 0; i < MaxWeaponCount; ++i) v(kSlotNames[i], weaponSettings.AllWeapons[static_cast<size_t>(i)]);
+
+  v("grenadeSettings.GrenadePrefab", grenadeSettings.GrenadePrefab);
+  v("grenadeSettings.GrenadePosition", grenadeSettings.GrenadePosition);
+  v("grenadeSettings.GrenadeArmParent", grenadeSettings.GrenadeArmParent);
+  v("_currentGrenade", _currentGrenade);
 
   v("_characterController", _characterController);
   v("_animator", _animator);

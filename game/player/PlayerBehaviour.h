@@ -71,8 +71,10 @@ class PlayerBehaviour : public Vessik::Core::Base, public PlayerTarget {
   bool IsDrivingVehicle = false;
   /// The node of the vehicle being driven, or empty.
   Engine::Ref<Engine::Node> DrivingVehicle;
-  /// Holding a grenade or throwing it. Grenades are not in the game yet: stays false.
+  /// From taking a grenade into the hand until the throw clip's GrenadeThrown.
   bool IsThrowingGrenade = false;
+  /// The grenade last taken into the hand; empty once it has exploded.
+  Engine::Ref<Engine::Node> _currentGrenade;
 
   // --- combat state ---------------------------------------------------------------------
   /// Aiming (scope view, zoomed camera).
@@ -99,6 +101,7 @@ class PlayerBehaviour : public Vessik::Core::Base, public PlayerTarget {
   PlayerSounds sounds;
   PlayerAnimationParameters animationsParameters;
   PlayerWeaponSettings weaponSettings;
+  PlayerGrenadeSettings grenadeSettings;
 
   PlayerBehaviour() = default;
   /// A copy keeps the values. Its creation finds its own controller and animator
@@ -179,6 +182,22 @@ class PlayerBehaviour : public Vessik::Core::Base, public PlayerTarget {
   void UnequipEvent();
   void FinishChangingWeapon();
   void FinishedReloading();
+  /// The throw clip's release moment: the held grenade (if it has not gone off)
+  /// flies with GetGreandeVelocity(); Events::PlayerFinishGreandeThrow either way.
+  void GrenadeStartFlying();
+  /// The end of the throw clip: another grenade may be taken.
+  void GrenadeThrown();
+
+  // --- grenades (PlayerGrenades.cpp) -------------------------------------------------------
+  /// The launch velocity, m/s: the main camera's forward × 10 plus 7 upward (the
+  /// view decides, not the player's facing; the player's forward without a camera).
+  Engine::Vector3 GetGreandeVelocity() const;
+  /// Takes a grenade into the hand and lights its fuse. Dropped when dead, without
+  /// a grenade template, while already throwing, reloading or driving, or when the
+  /// player's GrenadePouch is empty.
+  void OnGrenadeStartThrowRequest();
+  /// Starts the throw clip, only while holding.
+  void OnGrenadeFinishThrowRequest();
 
   void VisitFields(Engine::FieldVisitor& v) override;
   void Validate() override;
@@ -223,6 +242,8 @@ class PlayerBehaviour : public Vessik::Core::Base, public PlayerTarget {
   void Stand();
   void Fire();
   void Reload();
+  void OnPlayerGetInVehicle();
+  void OnPlayerGetOutVehicle();
   Engine::Routine StopJump();
   Engine::Routine UpdateIsFire();
   void PlaySound(const std::shared_ptr<const Engine::AudioClip>& clip) const { sounds.PlaySound(clip); }

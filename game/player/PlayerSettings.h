@@ -96,6 +96,17 @@ struct PlayerAnimationParameters {
   std::string dieTrigger = "Died";
 };
 
+/// The hand grenade's set-up (all editor-set).
+struct PlayerGrenadeSettings {
+  /// The inactive grenade template (a node with an AbstractGrenade and a
+  /// Rigidbody); unset, the player cannot throw.
+  Engine::Ref<Engine::Node> GrenadePrefab;
+  /// Where the grenade sits in the hand; also the start of the predicted arc.
+  Engine::Ref<Engine::Node> GrenadePosition;
+  /// The bone the held grenade hangs from.
+  Engine::Ref<Engine::Node> GrenadeArmParent;
+};
+
 /// The weapon slots. A slot's index is the weapon's identity in swap and drop
 /// requests, loot and the HUD; an empty Ref is an empty slot.
 struct PlayerWeaponSettings {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -22,7 +23,10 @@
 #include "game/scenes/HudRig.h"
 #include "game/scenes/LootRig.h"
 #include "game/scenes/MatchReport.h"
+#include "game/player/grenades/GrenadePouch.h"
 #include "game/scenes/PlayerRig.h"
+#include "game/scenes/VehicleRig.h"
+#include "game/vehicles/PlayerVehicleAbility.h"
 
 namespace Brakka::Scenes {
 
@@ -50,7 +54,7 @@ Node& Block(Scene& scene, const char* name, Vector3 center, Vector3 size, Vector
 }
 
 /// A capsule body drawn around a character's controller (the rigs carry no meshes).
-void Figure(Scene& scene, Node& character, float height, Color color) {
+Node& Figure(Scene& scene, Node& character, float height, Color color) {
   Node& body = scene.CreateNode("Figure", &character);
   body.SetLocalPosition({0, height * 0.5f, 0});
   body.SetLocalScale({0.6f, height * 0.5f, 0.6f});
@@ -62,6 +66,7 @@ void Figure(Scene& scene, Node& character, float height, Color color) {
   visor.SetLocalPosition({0, height * 0.85f, 0.3f});
   visor.SetLocalScale({0.5f, 0.15f, 0.2f});
   visor.AddComponent<MeshRenderer>([](MeshRenderer& m) { m.color = {0.1f, 0.1f, 0.12f}; });
+  return body;
 }
 
 void Gun(Scene& scene, Node& weapon, Color color) {
@@ -121,6 +126,8 @@ void LootAndZone(Scene& scene, PlayerRig& rig) {
   loot.slot1 = rig.player ? rig.player->CurrentWeaponIndex : -1;
   if (loot.slot1 < 0) loot.slot1 = 0;
   LootRig lootRig = BuildLoot(scene, rig, loot);
+  // The loot's grenades go into the pouch the player throws from.
+  lootRig.manager->pouch = rig.node->GetComponent<GrenadePouch>();
   scene.CreateNode("LootKeys").AddComponent<LootKeys>([&](LootKeys& k) {
     k.demo = lootRig.hud.demo;
     k.manager = lootRig.manager;
@@ -158,7 +165,11 @@ void BuildArena(Scene& scene) {
   report.player = rig.player;
   if (auto* camera = scene.FindIncludingInactive("Camera"))
     if (auto* c = camera->GetComponent<Camera>()) c->background = CameraBackground::SkyGradient;
-  Figure(scene, *rig.node, 1.9f, {0.2f, 0.35f, 0.7f});
+  Node& skin = Figure(scene, *rig.node, 1.9f, {0.2f, 0.35f, 0.7f});
+  rig.vehicleAbility->skin = skin;
+  // Not the visor: the whole figure hides, so the visor goes under the body's node too.
+  if (Node* visor = rig.node->FindChild("Visor")) visor->SetParent(&skin, true);
+  rig.node->AddComponent<GrenadePouch>([](GrenadePouch& p) { p.Count = 2; });
   rig.node->AddComponent<PlayerAutoshoot>();  // on when the player chose it in the settings
   for (PlayerWeapon* w : rig.weapons) Gun(scene, w->GetNode(), {0.15f, 0.15f, 0.16f});
   PlayerWeapon& shotgun = BuildGroundWeapon(scene, rig, {"Shotgun", 8, 8, 24, 0.6f}, {-4, 0.3f, -8});
@@ -166,6 +177,17 @@ void BuildArena(Scene& scene) {
   PlayerWeapon& smg = BuildGroundWeapon(scene, rig, {"SMG", 40, 40, 120, 0.08f}, {5, 0.3f, -10});
   Gun(scene, smg.GetNode(), {0.2f, 0.25f, 0.2f});
   LootAndZone(scene, rig);
+
+  // Two cars by the start.
+  VehicleRigOptions red;
+  red.position = {-7, VehicleRigRideHeight, -9};
+  red.yaw = 15;
+  BuildVehicleRig(scene, red);
+  VehicleRigOptions blue;
+  blue.position = {4, VehicleRigRideHeight, -5};
+  blue.yaw = -30;
+  blue.color = {0.15f, 0.3f, 0.7f};
+  BuildVehicleRig(scene, blue);
 
   Node& bullet = BuildEnemyBulletTemplate(scene);
   struct Post {

@@ -56,13 +56,19 @@ std::shared_ptr<const Engine::AnimatorController> BuildPlayerAnimatorController(
       .Event(half, "UnequipEvent")
       .Event(t.changeWeapon, "FinishChangingWeapon");
   c->AddState("Reload", t.reload, false, upper).Event(t.reload, "FinishedReloading");
+  c->AddState("StandGrenade", 1.0f, true, upper);
+  c->AddState("ThrowGrenade", t.throwGrenade, false, upper)
+      .Event(t.grenadeRelease, "GrenadeStartFlying")
+      .Event(t.throwGrenade, "GrenadeThrown");
   c->Layer(upper).defaultState = "Unarmed";
 
   for (const char* hold : {"Armed", "Unarmed"}) {
     c->AddTransition(hold, "ChangeWeapon", upper).When(n.changeWeaponTrigger);
     c->AddTransition(hold, "Reload", upper).When(n.reloadTrigger);
+    c->AddTransition(hold, "StandGrenade", upper).When(n.standGrenadeTrigger);
   }
-  for (const char* clip : {"ChangeWeapon", "Reload"}) {
+  c->AddTransition("StandGrenade", "ThrowGrenade", upper).When(n.standThrowGrenadeTrigger);
+  for (const char* clip : {"ChangeWeapon", "Reload", "ThrowGrenade"}) {
     c->AddTransition(clip, "Unarmed", upper).ExitTime(1).When(n.weaponInt, Test::Equals, -1);
     c->AddTransition(clip, "Armed", upper).ExitTime(1);
   }

@@ -6,8 +6,10 @@
 //    any state on the death trigger, final.
 //  - upper body: "Armed" / "Unarmed" holds; "ChangeWeapon" (StartChangingWeapon at
 //    its start, UnequipEvent half-way, FinishChangingWeapon at its end) and
-//    "Reload" (FinishedReloading at its end). A change or a reload starts only
-//    from a hold, so one clip never cuts another short and every clip's events fire.
+//    "Reload" (FinishedReloading at its end); "StandGrenade", the grenade held
+//    ready, then "ThrowGrenade" (GrenadeStartFlying at the release,
+//    GrenadeThrown at its end). A change, a reload or a grenade starts only from
+//    a hold, so one clip never cuts another short and every clip's events fire.
 // Clip timings are in PlayerAnimatorTiming; the parameter names are the player's.
 #include <memory>
 
@@ -26,6 +28,9 @@ struct PlayerAnimatorTiming {
   float changeWeapon = 0.5f;
   float reload = 1.5f;
   float death = 1.5f;
+  /// The whole throw, and the moment within it the grenade leaves the hand.
+  float throwGrenade = 0.8f;
+  float grenadeRelease = 0.35f;
 };
 
 std::shared_ptr<const Engine::AnimatorController> BuildPlayerAnimatorController(

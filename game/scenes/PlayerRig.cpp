@@ -9,18 +9,25 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/camera/TPSCamera.h"
 #include "game/camera/TPSCameraRig.h"
 #include "game/gamestate/Layers.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/player/WeaponPickUp.h"
 #include "game/player/WeaponPickUpAdditional.h"
+#include "game/player/grenades/PlayerGrenade.h"
+#include "game/player/grenades/PlayerGrenadeProjectile.h"
 #include "game/player/bullets/PlayerBullet.h"
 #include "game/player/weapon/PlayerWeapon.h"
 #include "game/scenes/Sounds.h"
+#include "game/vehicles/PlayerVehicleAbility.h"
 
 namespace Brakka {
 
@@ -87,6 +94,48 @@ PlayerWeapon& BuildWeapon(Engine::Scene& scene, Node* parent, Node& hand, Node& 
   return weapon;
 }
 
+// The inactive grenade: a small ball with a body, its blast effect and sound.
+// Casts pass it (layer IgnoreQueries), so the crosshair and the arc never stop
+// on the grenade in the hand.
+PlayerGrenade& GrenadeTemplate(Engine::Scene& scene) {
+  Node& g = scene.CreateNode("Grenade");
+  g.SetActive(false);
+  g.layer = Engine::Layers::IgnoreQueries;
+  g.AddComponent<Engine::SphereCollider>([](Engine::SphereCollider& c) { c.radius = 0.07f; });
+  g.AddComponent<Engine::Rigidbody>([](Engine::Rigidbody& r) {
+    r.mass = 0.4f;
+    r.angularDrag = 0.5f;
+  });
+  Node& mesh = scene.CreateNode("GrenadeMesh", &g);
+  mesh.SetLocalScale({0.14f, 0.16f, 0.14f});
+  mesh.AddComponent<Engine::MeshRenderer>([](Engine::MeshRenderer& m) {
+    m.primitive = Engine::PrimitiveMesh::Sphere;
+    m.color = {0.22f, 0.3f, 0.18f};
+  });
+  Node& blast = scene.CreateNode("GrenadeBlast", &g);
+  blast.SetLocalEulerAngles({-90, 0, 0});
+  auto& fx = blast.AddComponent<Engine::ParticleSystem>([](Engine::ParticleSystem& p) {
+    p.looping = false;
+    p.duration = 0.3f;
+    p.emissionRate = 0;
+    p.burstCount = 50;
+    p.startLifetime = 0.8f;
+    p.startSpeed = 7;
+    p.startSize = 0.7f;
+    p.startColor = {1.0f, 0.6f, 0.2f, 1};
+    p.coneAngle = 80;
+    p.simulationSpace = Engine::ParticleSpace::World;
+  });
+  auto& sound = blast.AddComponent<Engine::AudioSource>([](Engine::AudioSource& a) {
+    a.clip = Sounds::Shared().explosion;
+    a.spatial = true;
+  });
+  return g.AddComponent<PlayerGrenade>([&](PlayerGrenade& p) {
+    p.explosionParticle = &fx;
+    p.explosionSound = &sound;
+  });
+}
+
 }  // namespace
 
 PlayerRig BuildPlayerRig(Engine::Scene& scene, const PlayerRigOptions& options) {
@@ -131,7 +180,15 @@ PlayerRig BuildPlayerRig(Engine::Scene& scene, const PlayerRigOptions& options) 
     rig.lookAt->SetLocalPosition({0, 1.5f, 20});
   }
 
+  rig.grenade = &GrenadeTemplate(scene);
+  rig.grenadeTemplate = &rig.grenade->GetNode();
+  rig.grenadePosition = &scene.CreateNode("GrenadePosition", rig.rightHand);
+  rig.grenadePosition->SetLocalPosition({0, 0.05f, 0.1f});
+
   rig.player = &node.AddComponent<PlayerBehaviour>([&](PlayerBehaviour& p) {
+    p.grenadeSettings.GrenadePrefab = rig.grenadeTemplate;
+    p.grenadeSettings.GrenadePosition = rig.grenadePosition;
+    p.grenadeSettings.GrenadeArmParent = rig.rightHand;
     p.IkSettings.LookAt = rig.lookAt;
     p.IkSettings.Spine = rig.spine;
     p.sounds.AudioSource = rig.audio;
@@ -148,6 +205,14 @@ PlayerRig BuildPlayerRig(Engine::Scene& scene, const PlayerRigOptions& options) 
       p.weaponSettings.CurrentWeapon = rig.weapons[static_cast<size_t>(options.startWeapon)];
     if (options.configure) options.configure(p);
   });
+  rig.vehicleAbility = &node.AddComponent<PlayerVehicleAbility>();
+  Node& arc = scene.CreateNode("GrenadeArc");
+  rig.grenadeLine = &arc.AddComponent<Engine::LineRenderer>([](Engine::LineRenderer& l) {
+    l.width = 0.05f;
+    l.color = {1, 1, 1, 0.8f};
+  });
+  rig.grenadeArc = &node.AddComponent<PlayerGrenadeProjectile>(
+      [&](PlayerGrenadeProjectile& g) { g.lineRenderer = rig.grenadeLine; });
   return rig;
 }
 

@@ -5,7 +5,9 @@
 // RightHand / LeftHand), a "LookAt" point, the weapon objects under the right hand
 // (each a PlayerWeapon with muzzle, fore-grip and scope-camera markers, and a
 // WeaponPickUp whose trigger is off while carried), and the third-person camera
-// rig following the player. The floor is not part of it: BuildTestFloor makes one.
+// rig following the player; the vehicle ability, the grenade template (inactive,
+// with its blast effect and sound), the hand's grenade position and the
+// predicted arc's line. The floor is not part of it: BuildTestFloor makes one.
 // Used by the location scenes, the tests and the benchmarks.
 #include <functional>
 #include <string>
@@ -19,6 +21,7 @@ namespace Engine {
 class Animator;
 class AudioSource;
 class CharacterController;
+class LineRenderer;
 class Node;
 class Scene;
 }  // namespace Engine
@@ -26,6 +29,9 @@ class Scene;
 namespace Brakka {
 
 class PlayerBehaviour;
+class PlayerGrenade;
+class PlayerGrenadeProjectile;
+class PlayerVehicleAbility;
 class PlayerWeapon;
 class TPSCamera;
 
@@ -75,6 +81,14 @@ struct PlayerRig {
   std::vector<PlayerWeapon*> weapons;
   /// nullptr without withCamera.
   TPSCamera* camera = nullptr;
+  PlayerVehicleAbility* vehicleAbility = nullptr;
+  /// The inactive grenade template and its behaviour (a 5 s fuse, 5 m radius).
+  Engine::Node* grenadeTemplate = nullptr;
+  PlayerGrenade* grenade = nullptr;
+  /// Where a taken grenade sits, under the right hand.
+  Engine::Node* grenadePosition = nullptr;
+  PlayerGrenadeProjectile* grenadeArc = nullptr;
+  Engine::LineRenderer* grenadeLine = nullptr;
 };
 
 PlayerRig BuildPlayerRig(Engine::Scene& scene, const PlayerRigOptions& options = {});

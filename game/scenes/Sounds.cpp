@@ -119,8 +119,29 @@ std::shared_ptr<Engine::AudioClip> EmptyClick() {
   return s.Finish("empty click", 0.45f);
 }
 
+std::shared_ptr<Engine::AudioClip> EngineHum() {
+  // 0.5 s holds whole periods of 40, 80 and 120 Hz, so the loop point is silent.
+  std::vector<float> samples(static_cast<size_t>(0.5f * SampleRate));
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const float t = float(i) * kDt;
+    samples[i] = 0.5f * std::sin(kTwoPi * 40 * t) + 0.3f * std::sin(kTwoPi * 80 * t) +
+                 0.15f * std::sin(kTwoPi * 120 * t + 1.0f) - 0.15f * std::sin(1.0f);
+  }
+  for (float& v : samples) v *= 0.4f;
+  return Engine::AudioClip::FromSamples("engine hum", samples, SampleRate, 1);
+}
+
+std::shared_ptr<Engine::AudioClip> Explosion() {
+  Synth s(1.5f, 707);
+  s.NoiseBurst(0, 1.0f, 0.35f, 0.8f);      // the roar
+  s.NoiseBurst(0, 0.5f, 0.05f, 0.2f);      // the crack at its front
+  s.Tone(0, 1.0f, 90, 35, 0.08f, 0.4f);    // the thump
+  return s.Finish("explosion", 0.95f);
+}
+
 const Library& Shared() {
-  static const Library library{Gunshot(), EnemyShot(), Click(), Footstep(), Hit(), EmptyClick()};
+  static const Library library{Gunshot(), EnemyShot(), Click(), Footstep(), Hit(), EmptyClick(), EngineHum(),
+                               Explosion()};
   return library;
 }
 

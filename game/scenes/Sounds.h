@@ -24,11 +24,18 @@ std::shared_ptr<Engine::AudioClip> Footstep();
 std::shared_ptr<Engine::AudioClip> Hit();
 /// The trigger on an empty magazine: two small metallic clicks.
 std::shared_ptr<Engine::AudioClip> EmptyClick();
+/// A car's idling engine: half a second of a low rumble that loops without a
+/// seam (whole periods only, no fade), meant for a looping source whose pitch
+/// rises with speed.
+std::shared_ptr<Engine::AudioClip> EngineHum();
+/// A grenade or a car going up: a long roar over a deep thump, about 1.5 s.
+std::shared_ptr<Engine::AudioClip> Explosion();
 
 /// Every clip above, made once per process on first use and shared by every
 /// source (clips are immutable, so sharing them across worlds is safe).
 struct Library {
-  std::shared_ptr<const Engine::AudioClip> gunshot, enemyShot, click, footstep, hit, emptyClick;
+  std::shared_ptr<const Engine::AudioClip> gunshot, enemyShot, click, footstep, hit, emptyClick, engineHum,
+      explosion;
 };
 const Library& Shared();
 

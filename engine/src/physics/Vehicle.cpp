@@ -183,11 +183,18 @@ int WorldImpl::PrepareVehicles(float step) {
       btWheelInfo& info = v->vehicle->getWheelInfo(int(i));
       const float radius = std::max(0.01f, w->radius);
       const float travel = std::max(0.0f, w->suspensionDistance);
-      info.m_suspensionRestLength1 = travel;
-      info.m_maxSuspensionTravelCm = travel * 100;
+      const float spring = std::max(0.0f, w->suspensionSpring.spring);
+      // Bullet's spring is free at its rest length. Ours holds the wheel's share
+      // of the car's weight at the target position, so its free length lies that
+      // weight's deflection beyond the target (see WheelCollider.h).
+      const float load = i < v->loadShare.size() ? v->loadShare[i] * mass * gravity.Magnitude() : 0.0f;
+      const float sag = spring > 0 ? load / spring : 0.0f;
+      const float rest = std::max(0.0f, travel * (1 - Clamp01(w->suspensionSpring.targetPosition)) + sag);
+      info.m_suspensionRestLength1 = rest;
+      info.m_maxSuspensionTravelCm = rest * 100;  // a bump stop at the top of the travel
       info.m_wheelsRadius = radius;
       // Bullet's suspension is per kilogram of car.
-      info.m_suspensionStiffness = std::max(0.0f, w->suspensionSpring.spring) / mass;
+      info.m_suspensionStiffness = spring / mass;
       info.m_wheelsDampingCompression = std::max(0.0f, w->suspensionSpring.damper) / mass;
       info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
       info.m_maxSuspensionForce = 1e9f;
@@ -199,8 +206,12 @@ int WorldImpl::PrepareVehicles(float step) {
                                  : float(info.m_raycastInfo.m_hardPointWS.y()) - travel - radius;
       const float below = comHeight - contactY;
       info.m_rollInfluence = below > 1e-3f ? Clamp01(1.0f - w->forceAppPointDistance / below) : 1.0f;
-      v->vehicle->applyEngineForce(w->motorTorque / radius, int(i));
-      v->vehicle->setBrake(std::max(0.0f, w->brakeTorque) / radius * sub, int(i));
+      // Bullet lets any engine force override the brake; on a real wheel the two
+      // torques oppose, so the larger wins by the difference.
+      const float motor = w->motorTorque, brake = std::max(0.0f, w->brakeTorque);
+      const float net = std::max(0.0f, std::fabs(motor) - brake);
+      v->vehicle->applyEngineForce(std::copysign(net, motor) / radius, int(i));
+      v->vehicle->setBrake(std::max(0.0f, brake - std::fabs(motor)) / radius * sub, int(i));
       v->vehicle->setSteeringValue(w->steerAngle * Deg2Rad, int(i));
     }
   }
@@ -269,7 +280,13 @@ bool WheelCollider::IsGrounded() const {
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
   if (vehicle_ && vehicle_->vehicle && index_ >= 0) {
     // The wheel as of the car's current pose (Bullet placed it before the step).
+    // Bullet's pose update starts by marking the wheel out of contact, for the
+    // ray cast that follows it inside a step; a pose read between steps must
+    // leave the wheel's contact as the step found it.
+    btWheelInfo& info = vehicle_->vehicle->getWheelInfo(index_);
+    const btWheelInfo::RaycastInfo contact = info.m_raycastInfo;
     vehicle_->vehicle->updateWheelTransform(index_, false);
+    info.m_raycastInfo = contact;
     const btTransform& t = vehicle_->vehicle->getWheelTransformWS(index_);
     position = FromBt(t.getOrigin());
     rotation = FromBt(t.getRotation()).Normalized();

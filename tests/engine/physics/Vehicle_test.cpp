@@ -43,11 +43,34 @@ TEST_F(PhysicsVehicle, SettlesOnItsWheelsWithTyresOnTheGround) {
     EXPECT_LT(p.y, w->GetNode().Position().y);  // below the top of its travel
     EXPECT_NEAR(w->SprungMass(), 250, 1);
   }
-  // The body sags by the load over the spring: 250 kg × 9.81 / 35000 N/m.
+  // The spring holds the load at its target position: half-way down the 0.3 m travel.
   Vector3 p;
   Quaternion q;
   wheels[0]->GetWorldPose(p, q);
-  EXPECT_NEAR(wheels[0]->GetNode().Position().y - p.y, 0.3f - 250 * 9.81f / 35000, 0.02f);
+  EXPECT_NEAR(wheels[0]->GetNode().Position().y - p.y, 0.5f * 0.3f, 0.02f);
+}
+
+TEST_F(PhysicsVehicle, TheCarRestsAtItsTargetPositionWhateverTheSpring) {
+  const struct {
+    float target, spring;
+  } cases[] = {{0.2f, 35000}, {0.5f, 35000}, {0.8f, 35000}, {0.5f, 20000}, {0.5f, 80000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("target " + std::to_string(c.target) + ", spring " + std::to_string(c.spring));
+    for (WheelCollider* w : wheels) {
+      w->suspensionSpring.targetPosition = c.target;
+      w->suspensionSpring.spring = c.spring;
+      w->suspensionSpring.damper = 0.15f * c.spring;
+    }
+    Steps(150);
+    EXPECT_NEAR(Body().Velocity().Magnitude(), 0, 0.05f);
+    for (WheelCollider* w : wheels) {
+      Vector3 p;
+      Quaternion q;
+      w->GetWorldPose(p, q);
+      EXPECT_NEAR(w->GetNode().Position().y - p.y, (1 - c.target) * 0.3f, 0.015f);  // 0 hangs, 1 is compressed
+      EXPECT_NEAR(p.y - w->radius, 0, 0.02f);                                       // on the floor
+    }
+  }
 }
 
 TEST_F(PhysicsVehicle, RearTorqueAcceleratesAndBrakesStopIt) {
@@ -100,4 +123,26 @@ TEST_F(PhysicsVehicle, AKinematicCarStaysPutAndARemovedWheelLeavesTheCar) {
   Steps(50);  // three wheels left: it tips toward the missing one, but keeps going
   EXPECT_TRUE(std::isfinite(car->Position().y));
   EXPECT_TRUE(wheels[1]->IsGrounded());
+}
+
+TEST_F(PhysicsVehicle, ABrakeHoldsAgainstASmallerMotorTorqueAndALargerOneCreepsOff) {
+  Steps(50);
+  for (WheelCollider* w : wheels) w->brakeTorque = 3000;
+  Rear(500);  // the driver floors it with the brakes still on
+  Steps(100);
+  EXPECT_NEAR(car->Position().z, 0, 0.02f);
+  wheels[0]->brakeTorque = wheels[1]->brakeTorque = 0;
+  wheels[2]->brakeTorque = wheels[3]->brakeTorque = 400;
+  Steps(100);  // 100 N·m left on each rear wheel: 2 × 100 / 0.4 N over 1000 kg for 2 s
+  EXPECT_NEAR(Body().Velocity().z, 1.0f, 0.15f);
+}
+
+TEST_F(PhysicsVehicle, ReadingAWheelsPoseLeavesItOnTheGround) {
+  Steps(100);
+  Vector3 p;
+  Quaternion q;
+  for (WheelCollider* w : wheels) {
+    w->GetWorldPose(p, q);
+    EXPECT_TRUE(w->IsGrounded());
+  }
 }

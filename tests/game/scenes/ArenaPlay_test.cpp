@@ -14,7 +14,10 @@
 #include "game/input/InputController.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/player/weapon/PlayerWeapon.h"
+#include "game/player/grenades/GrenadePouch.h"
 #include "game/scenes/BuildList.h"
+#include "game/scenes/VehicleRig.h"
+#include "game/vehicles/Vehicle.h"
 
 using namespace Brakka;
 using Engine::Key;
@@ -98,6 +101,60 @@ TEST_F(ArenaPlay, KDropsTheWeaponInHand) {
   EXPECT_EQ(player->CurrentWeaponBehaviour(), nullptr);
   EXPECT_EQ(player->weaponSettings.AllWeapons[0].Get(), nullptr);
   EXPECT_EQ(rifle->GetNode().Parent(), nullptr) << "lying on the ground";
+}
+
+TEST_F(ArenaPlay, FSeatsThePlayerInACarWDrivesItFLetsThePlayerOutAndGThrowsAGrenade) {
+  // The blue car, turned broadside a few steps ahead of the player.
+  Engine::Node* car = nullptr;
+  for (Engine::Node* root : world.ActiveScene().Roots())
+    if (root->name == "Car" && root->GetComponent<Vehicle>()) car = root;  // the last one built: blue
+  ASSERT_NE(car, nullptr);
+  const Engine::Vector3 start = player->GetNode().Position();
+  car->SetPosition(start + Engine::Vector3(1, VehicleRigRideHeight, 2.6f));  // the camera looks past the right shoulder
+  car->SetEulerAngles({0, 90, 0});
+  Seconds(1);
+  // The car is below eye level: the mouse tilts the view about 7 degrees down onto it.
+  script.At(Next()).MouseBy({0, -18});
+  Seconds(1);
+  ASSERT_NE(player->FireHitObject.Get(), nullptr);
+  ASSERT_NE(player->FireHitObject->GetComponentInParent<Vehicle>(), nullptr) << player->FireHitObject->name;
+
+  script.At(Next()).Press(Key::F);
+  script.At(Next() + 1).Release(Key::F);
+  world.RunFrames(2);
+  ASSERT_TRUE(player->IsDrivingVehicle);
+  script.At(Next()).Press(Key::W);
+  Seconds(3);
+  script.At(Next()).Release(Key::W);
+  world.RunFrames(1);
+  const Vehicle* vehicle = car->GetComponent<Vehicle>();
+  EXPECT_GT(vehicle->Speed(), 4);  // the car points +X: off it goes
+  EXPECT_GT(car->Position().x - start.x, 5);
+  // Space is the hand brake in a car (and no jump).
+  script.At(Next()).Press(Key::Space);
+  Seconds(1.5f);
+  EXPECT_LT(vehicle->Speed(), 0.5f);
+  script.At(Next()).Release(Key::Space);
+
+  script.At(Next()).Press(Key::F);
+  script.At(Next() + 1).Release(Key::F);
+  Seconds(1);
+  EXPECT_FALSE(player->IsDrivingVehicle);
+  EXPECT_TRUE(player->IsGrounded);
+
+  // Two grenades to start with: G takes one into the hand, letting go throws it.
+  auto* pouch = player->GetNode().GetComponent<GrenadePouch>();
+  ASSERT_NE(pouch, nullptr);
+  ASSERT_EQ(pouch->Count, 2);
+  script.At(Next()).Press(Key::G);
+  Seconds(0.5f);
+  EXPECT_TRUE(player->IsThrowingGrenade);
+  EXPECT_EQ(pouch->Count, 1);
+  script.At(Next()).Release(Key::G);
+  Seconds(1);
+  EXPECT_FALSE(player->IsThrowingGrenade);
+  ASSERT_NE(player->_currentGrenade.Get(), nullptr);
+  EXPECT_GT(Engine::Vector3::Distance(player->_currentGrenade->Position(), player->GetNode().Position()), 5);
 }
 
 }  // namespace

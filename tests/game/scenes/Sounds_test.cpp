@@ -32,6 +32,7 @@ TEST(Sounds, EachClipIsShortAudibleAndDiesAway) {
       {"gunshot", &Sounds::Gunshot, 0.25f, 0.5f},       {"enemy shot", &Sounds::EnemyShot, 0.15f, 0.4f},
       {"click", &Sounds::Click, 0.01f, 0.05f},          {"footstep", &Sounds::Footstep, 0.08f, 0.25f},
       {"hit", &Sounds::Hit, 0.1f, 0.3f},                {"empty click", &Sounds::EmptyClick, 0.04f, 0.12f},
+      {"explosion", &Sounds::Explosion, 1.2f, 1.8f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,6 +57,21 @@ TEST(Sounds, EachClipIsShortAudibleAndDiesAway) {
     EXPECT_EQ(clip->Samples().back(), 0) << "ends at rest, without a pop";
     EXPECT_EQ(c.make()->Samples(), clip->Samples()) << "the same samples every time";
   }
+}
+
+
+TEST(Sounds, TheEngineHumLoopsWithoutASeam) {
+  const auto hum = Sounds::EngineHum();
+  ASSERT_NE(hum, nullptr);
+  const auto& s = hum->Samples();
+  ASSERT_GT(s.size(), 2u);
+  EXPECT_NEAR(hum->Length(), 0.5f, 0.01f);
+  EXPECT_GT(Rms(*hum, 0, s.size()), 0.05) << "audible";
+  // Played again from the start, the wave carries on where it left off: the
+  // step across the loop point is no bigger than a step inside the clip.
+  int largestStep = 0;
+  for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(int(s[i]) - int(s[i - 1])));
+  EXPECT_LE(std::abs(int(s.front()) - int(s.back())), largestStep);
 }
 
 }  // namespace

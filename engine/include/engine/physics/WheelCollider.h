@@ -7,14 +7,28 @@
 // wheel is one of its btWheelInfo rays, cast down from the wheel node through
 // the suspension travel plus the radius. Bullet computes the spring, damper,
 // rolling and side friction. Our layer maps the wheel's values onto it every
-// physics step: engine force = motorTorque / radius, brake = brakeTorque /
-// radius as the most rolling friction per step, the spring and damper in
+// physics step: the motor and brake torques oppose each other, and whichever is
+// larger acts by the difference (Bullet alone would let any engine force
+// override the brake): engine force = (|motorTorque| − brakeTorque) / radius in
+// the motor's direction, or brake = (brakeTorque − |motorTorque|) / radius as
+// the most rolling friction per step; the spring and damper in
 // newtons per metre (per metre per second) divided by the car's mass, as
 // Bullet's suspension expects, and forceAppPointDistance as Bullet's roll
-// influence. The spring pushes in proportion to the compression measured from
-// full extension; targetPosition is kept for suspension tuning code and does
-// not move that point. A wheel collider is no shape: rays and overlaps do not
-// see it.
+// influence.
+//
+// The spring holds the wheel's share of the car's weight (its sprung mass × g)
+// when the suspension stands at targetPosition, and adds `spring` newtons per
+// metre of compression beyond that point (less per metre short of it, never
+// pulling). Bullet has no target: its spring is free at a rest length and
+// pushes in proportion to the compression from there. So the rest length Bullet
+// gets is the target's distance below the wheel node plus the weight's
+// deflection, travel × (1 − targetPosition) + sprung mass × g / spring, and
+// Bullet's ray reaches that far: a car at rest sits with its suspension at the
+// target, whatever the spring. When the spring is stiff enough to hold the load
+// within the travel (mass × g ≤ spring × travel × targetPosition, as suspension
+// tuning sets it) the wheel hangs at most at full extension; a softer spring
+// lets an unloaded wheel hang lower by the difference. A wheel collider is no
+// shape: rays and overlaps do not see it.
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -32,8 +46,8 @@ struct WheelSpring {
   float spring = 35000.0f;
   /// Newtons per metre per second of compression speed.
   float damper = 4500.0f;
-  /// The resting point the suspension is tuned for, 0 (fully extended) to 1
-  /// (fully compressed).
+  /// Where the suspension rests under the car's weight, 0 (fully extended) to 1
+  /// (fully compressed) of suspensionDistance.
   float targetPosition = 0.5f;
 };
 
