@@ -13,12 +13,15 @@
 #include "game/gamestate/DesiredFrameRate.h"
 #include "game/gamestate/GameManager.h"
 #include "game/input/DesktopInput.h"
+#include "game/input/TouchMode.h"
 #include "game/scenes/ArenaReadout.h"
+#include "game/scenes/ArenaSurfaces.h"
 #include "game/scenes/EnemyRigs.h"
 #include "game/scenes/MatchReport.h"
 #include "game/player/PlayerAutoshoot.h"
 #include "game/player/weapon/PlayerWeapon.h"
 #include "game/scenes/PlayerRig.h"
+#include "game/scenes/TouchRig.h"
 
 namespace Brakka::Scenes {
 
@@ -133,10 +136,13 @@ void Hud(Scene& scene) {
 
 void BuildArena(Scene& scene) {
   Yard(scene);
+  PaintArenaSurfaces(scene);
 
   scene.CreateNode("GameManager").AddComponent<GameManager>();
   scene.CreateNode("FrameRate").AddComponent<DesiredFrameRate>();
-  scene.CreateNode("Input").AddComponent<DesktopInput>();
+  // One kind of input per scene: the touch panels on phones (or with --touch), else keyboard and mouse.
+  if (TouchMode::IsActive()) BuildTouchRig(scene);
+  else scene.CreateNode("Input").AddComponent<DesktopInput>();
   scene.CreateNode("MatchReport").AddComponent<MatchReport>();
 
   PlayerRigOptions playerOptions;

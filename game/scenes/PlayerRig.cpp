@@ -14,11 +14,13 @@
 #include "game/camera/TPSCamera.h"
 #include "game/camera/TPSCameraRig.h"
 #include "game/gamestate/Layers.h"
+#include "game/player/FootstepSounds.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/player/WeaponPickUp.h"
 #include "game/player/WeaponPickUpAdditional.h"
 #include "game/player/bullets/PlayerBullet.h"
 #include "game/player/weapon/PlayerWeapon.h"
+#include "game/scenes/FootstepSurfaces.h"
 #include "game/scenes/Sounds.h"
 
 namespace Brakka {
@@ -83,6 +85,20 @@ PlayerWeapon& BuildWeapon(Engine::Scene& scene, Node* parent, Node& hand, Node& 
   return weapon;
 }
 
+// The feet have a source of their own, so a step never cuts off a jump, a hit or
+// a weapon sound; the walk and run clips call them at each foot contact.
+void AddFootsteps(Engine::Scene& scene, const PlayerRig& rig) {
+  Node& feet = scene.CreateNode("Feet", rig.node);
+  auto& source = feet.AddComponent<Engine::AudioSource>([](Engine::AudioSource& a) {
+    a.spatial = true;
+    a.volume = 0.7f;
+  });
+  rig.node->AddComponent<FootstepSounds>([&](FootstepSounds& f) {
+    f.audioSource = &source;
+    f.footsetpData = Scenes::FootstepSurfaces();
+  });
+}
+
 }  // namespace
 
 PlayerRig BuildPlayerRig(Engine::Scene& scene, const PlayerRigOptions& options) {
@@ -144,6 +160,7 @@ PlayerRig BuildPlayerRig(Engine::Scene& scene, const PlayerRigOptions& options) 
       p.weaponSettings.CurrentWeapon = rig.weapons[static_cast<size_t>(options.startWeapon)];
     if (options.configure) options.configure(p);
   });
+  AddFootsteps(scene, rig);
   return rig;
 }
 
