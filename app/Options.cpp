@@ -54,6 +54,8 @@ std::string UsageText() {
          "  --screenshot FILE  write a PNG of the last frame (windowed only)\n"
          "  --size WxH         window size in points, each side 64..16384 (default 1280x720)\n"
          "  --mute             no sound (it keeps its timing)\n"
+         "  --touch            play with the on-screen touch controls; the mouse acts as one\n"
+         "                     finger and a touch screen's fingers work too (windowed only)\n"
          "  --seed N           seed of the game's random numbers (default 1): equal seeds,\n"
          "                     equal headless runs\n"
          "  --help             show this text\n";
@@ -94,6 +96,9 @@ ParsedOptions ParseProgramOptions(std::span<const std::string_view> args, int sc
     } else if (flag == "--mute") {
       if (!noValue()) return Fail("--mute takes no value");
       o.mute = true;
+    } else if (flag == "--touch") {
+      if (!noValue()) return Fail("--touch takes no value");
+      o.touch = true;
     } else if (flag == "--frames") {
       if (!takeValue() || !ParseWhole(value, 1, 100'000'000, o.frames))
         return Fail("--frames needs a whole number of frames from 1 to 100000000, e.g. --frames 600" + given());

@@ -20,6 +20,9 @@ struct ProgramOptions {
   int width = 1280;
   int height = 720;
   bool mute = false;
+  /// The touch panels instead of keyboard and mouse, with the mouse acting as one
+  /// finger (windowed only; phones always play by touch).
+  bool touch = false;
   /// Seeds Engine::Random; the default makes runs repeat.
   uint32_t seed = 1;
 

@@ -21,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/framework/AutoLoader.h"
+#include "game/input/TouchMode.h"
 #include "game/scenes/Autopilot.h"
 #include "game/scenes/MatchReport.h"
 
@@ -135,6 +136,14 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
     }
   }
 
+  // Touch needs someone touching: headless, the autopilot plays with the keyboard.
+  if (options.touch && headless)
+    Engine::Log::Info("brakka: --touch has no effect headless; the autopilot plays with the keyboard.");
+  const bool touchWas = TouchMode::forced;
+  TouchMode::forced = options.touch && !headless;
+  if (Engine::WindowInputBridge* bridge = world.FindModule<Engine::WindowInputBridge>())
+    bridge->SetMouseAsFinger(TouchMode::forced);
+
   Engine::AudioSettings audio;
   audio.muted = options.mute || headless;
   audio.mutedReason = headless ? "headless runs are silent by design" : "the --mute flag";
@@ -178,6 +187,8 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
       code = 1;  // the renderer said why
     }
   }
+
+  TouchMode::forced = touchWas;
 
   char line[128];
   std::snprintf(line, sizeof line, "brakka: ran %d frames, %.2f simulated seconds", ran, world.Time().gameTime);

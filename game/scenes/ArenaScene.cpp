@@ -10,6 +10,7 @@
 #include "game/gamestate/DesiredFrameRate.h"
 #include "game/gamestate/GameManager.h"
 #include "game/input/DesktopInput.h"
+#include "game/input/TouchMode.h"
 #include "game/match/Demo.h"
 #include "game/match/GunManager.h"
 #include "game/match/LootKeys.h"
@@ -17,14 +18,16 @@
 #include "game/player/PlayerAutoshoot.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/player/bullets/PlayerBullet.h"
+#include "game/player/grenades/GrenadePouch.h"
 #include "game/player/weapon/PlayerWeapon.h"
+#include "game/scenes/ArenaSurfaces.h"
 #include "game/scenes/DangerZoneRig.h"
 #include "game/scenes/EnemyRigs.h"
 #include "game/scenes/HudRig.h"
 #include "game/scenes/LootRig.h"
 #include "game/scenes/MatchReport.h"
-#include "game/player/grenades/GrenadePouch.h"
 #include "game/scenes/PlayerRig.h"
+#include "game/scenes/TouchRig.h"
 #include "game/scenes/VehicleRig.h"
 #include "game/vehicles/PlayerVehicleAbility.h"
 
@@ -149,10 +152,14 @@ void LootAndZone(Scene& scene, PlayerRig& rig) {
 
 void BuildArena(Scene& scene) {
   Yard(scene);
+  PaintArenaSurfaces(scene);
 
   scene.CreateNode("GameManager").AddComponent<GameManager>();
   scene.CreateNode("FrameRate").AddComponent<DesiredFrameRate>();
-  DesktopInput& input = scene.CreateNode("Input").AddComponent<DesktopInput>();
+  // One kind of input per scene: the touch panels on phones (or with --touch), else keyboard and mouse.
+  DesktopInput* input = nullptr;
+  if (TouchMode::IsActive()) BuildTouchRig(scene);
+  else input = &scene.CreateNode("Input").AddComponent<DesktopInput>();
   MatchReport& report = scene.CreateNode("MatchReport").AddComponent<MatchReport>();
   // Ahead of the enemies: their radar marks take their icons from it.
   const HudRig hud = BuildHud(scene);
@@ -161,7 +168,7 @@ void BuildArena(Scene& scene) {
   playerOptions.position = {0, 0, -14};
   playerOptions.cameraLayout.containerLocalPosition = {0.75f, 0.35f, -3.8f};
   PlayerRig rig = BuildPlayerRig(scene, playerOptions);
-  input.player = rig.player;
+  if (input) input->player = rig.player;
   report.player = rig.player;
   if (auto* camera = scene.FindIncludingInactive("Camera"))
     if (auto* c = camera->GetComponent<Camera>()) c->background = CameraBackground::SkyGradient;

@@ -1,8 +1,53 @@
 #include "game/scenes/PlayerAnimatorController.h"
 
+#include <string>
+
 #include "engine/anim/AnimatorController.h"
 
 namespace Brakka {
+
+namespace {
+
+// Strides on the base layer: from standing ("Locomotion") into "Walk" once the
+// smoothed movement leaves the dead zone, "Run" while running, back when still.
+// Leaving the ground, crouching, driving and dying leave the strides, so no foot
+// lands in the air, in a car or on a body.
+void AddStrides(Engine::AnimatorController& c, const PlayerAnimationParameters& n, const PlayerAnimatorTiming& t,
+                int layer) {
+  using Test = Engine::AnimatorCondition::Test;
+  constexpr float still = 0.1f;
+  c.AddState("Walk", t.walk, true, layer).Event(t.walk * 0.25f, "PlayFootstepSound").Event(t.walk * 0.75f,
+                                                                                            "PlayFootstepSound");
+  c.AddState("Run", t.run, true, layer).Event(t.run * 0.25f, "PlayFootstepSound").Event(t.run * 0.75f,
+                                                                                         "PlayFootstepSound");
+  const struct {
+    const std::string& parameter;
+    Test test;
+    float threshold;
+  } moving[] = {{n.verticalMovementFloat, Test::Greater, still},
+                {n.verticalMovementFloat, Test::Less, -still},
+                {n.horizontalMovementFloat, Test::Greater, still},
+                {n.horizontalMovementFloat, Test::Less, -still}};
+  for (const auto& m : moving)
+    c.AddTransition("Locomotion", "Walk", layer)
+        .When(n.groundedBool)
+        .When(n.vehicleBool, Test::False)
+        .When(m.parameter, m.test, m.threshold);
+  c.AddTransition("Walk", "Run", layer).When(n.runBool);
+  c.AddTransition("Run", "Walk", layer).When(n.runBool, Test::False);
+  for (const char* stride : {"Walk", "Run"}) {
+    c.AddTransition(stride, "JumpStart", layer).When(n.groundedBool, Test::False);
+    c.AddTransition(stride, "Crouch", layer).When(n.crouchBool);
+    c.AddTransition(stride, "Locomotion", layer).When(n.vehicleBool);
+    c.AddTransition(stride, "Locomotion", layer)
+        .When(n.verticalMovementFloat, Test::Less, still)
+        .When(n.verticalMovementFloat, Test::Greater, -still)
+        .When(n.horizontalMovementFloat, Test::Less, still)
+        .When(n.horizontalMovementFloat, Test::Greater, -still);
+  }
+}
+
+}  // namespace
 
 std::shared_ptr<const Engine::AnimatorController> BuildPlayerAnimatorController(
     const PlayerAnimationParameters& n, const PlayerAnimatorTiming& t) {
@@ -45,6 +90,7 @@ std::shared_ptr<const Engine::AnimatorController> BuildPlayerAnimatorController(
   c->AddTransition("Land", "JumpStart", base).When(n.groundedBool, Test::False);
   c->AddTransition("Land", "Crouch", base).ExitTime(1).When(n.crouchBool);
   c->AddTransition("Land", "Locomotion", base).ExitTime(1);
+  AddStrides(*c, n, t, base);
 
   // Upper-body layer: hands.
   constexpr int upper = 1;

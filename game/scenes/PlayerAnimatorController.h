@@ -3,7 +3,9 @@
 //  - base (with the inverse-kinematics pass): "Locomotion" and "Crouch" loops; on
 //    leaving the ground "JumpStart" (calls StartJumping) -> "InAir"; on touching
 //    ground "Land" (calls LandSound, then FinishedJumping at its end); "Died" from
-//    any state on the death trigger, final.
+//    any state on the death trigger, final. Moving on the ground out of a vehicle
+//    plays "Walk", and "Run" while running; both call PlayFootstepSound at each
+//    foot contact.
 //  - upper body: "Armed" / "Unarmed" holds; "ChangeWeapon" (StartChangingWeapon at
 //    its start, UnequipEvent half-way, FinishChangingWeapon at its end) and
 //    "Reload" (FinishedReloading at its end); "StandGrenade", the grenade held
@@ -31,6 +33,9 @@ struct PlayerAnimatorTiming {
   /// The whole throw, and the moment within it the grenade leaves the hand.
   float throwGrenade = 0.8f;
   float grenadeRelease = 0.35f;
+  /// One stride of each foot; the foot contacts fall at a quarter and three quarters.
+  float walk = 1.0f;
+  float run = 0.6f;
 };
 
 std::shared_ptr<const Engine::AnimatorController> BuildPlayerAnimatorController(

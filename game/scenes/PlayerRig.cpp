@@ -19,6 +19,7 @@
 #include "game/camera/TPSCamera.h"
 #include "game/camera/TPSCameraRig.h"
 #include "game/gamestate/Layers.h"
+#include "game/player/FootstepSounds.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/player/WeaponPickUp.h"
 #include "game/player/WeaponPickUpAdditional.h"
@@ -26,6 +27,7 @@
 #include "game/player/grenades/PlayerGrenadeProjectile.h"
 #include "game/player/bullets/PlayerBullet.h"
 #include "game/player/weapon/PlayerWeapon.h"
+#include "game/scenes/FootstepSurfaces.h"
 #include "game/scenes/Sounds.h"
 #include "game/vehicles/PlayerVehicleAbility.h"
 
@@ -136,6 +138,20 @@ PlayerGrenade& GrenadeTemplate(Engine::Scene& scene) {
   });
 }
 
+// The feet have a source of their own, so a step never cuts off a jump, a hit or
+// a weapon sound; the walk and run clips call them at each foot contact.
+void AddFootsteps(Engine::Scene& scene, const PlayerRig& rig) {
+  Node& feet = scene.CreateNode("Feet", rig.node);
+  auto& source = feet.AddComponent<Engine::AudioSource>([](Engine::AudioSource& a) {
+    a.spatial = true;
+    a.volume = 0.7f;
+  });
+  rig.node->AddComponent<FootstepSounds>([&](FootstepSounds& f) {
+    f.audioSource = &source;
+    f.footsetpData = Scenes::FootstepSurfaces();
+  });
+}
+
 }  // namespace
 
 PlayerRig BuildPlayerRig(Engine::Scene& scene, const PlayerRigOptions& options) {
@@ -213,6 +229,7 @@ PlayerRig BuildPlayerRig(Engine::Scene& scene, const PlayerRigOptions& options) 
   });
   rig.grenadeArc = &node.AddComponent<PlayerGrenadeProjectile>(
       [&](PlayerGrenadeProjectile& g) { g.lineRenderer = rig.grenadeLine; });
+  AddFootsteps(scene, rig);
   return rig;
 }
 

@@ -139,6 +139,44 @@ std::shared_ptr<Engine::AudioClip> Explosion() {
   return s.Finish("explosion", 0.95f);
 }
 
+std::shared_ptr<Engine::AudioClip> FootstepOn(Ground ground, int variant) {
+  variant = ((variant % FootstepVariants) + FootstepVariants) % FootstepVariants;
+  const float v = float(variant);
+  const uint32_t seed = 700 + 10 * static_cast<uint32_t>(ground) + static_cast<uint32_t>(variant);
+  switch (ground) {
+    case Ground::Grass: {
+      Synth s(0.22f, seed);
+      s.NoiseBurst(0, 1.0f, 0.05f + 0.01f * v, 0.55f);        // blades brushed aside
+      s.NoiseBurst(0.03f + 0.01f * v, 0.5f, 0.04f, 0.7f);     // the sole settling
+      s.Tone(0, 0.35f, 80 + 6 * v, 45, 0.02f, 0.03f);         // soft earth under it
+      return s.Finish("step grass", 0.4f);
+    }
+    case Ground::Concrete: {
+      Synth s(0.16f, seed);
+      s.NoiseBurst(0, 1.0f, 0.012f, 0.25f);                   // the heel's tap
+      s.Tone(0, 0.6f, 190 + 12 * v, 130, 0.01f, 0.02f);
+      s.NoiseBurst(0.055f + 0.008f * v, 0.45f, 0.01f, 0.35f);  // then the toe
+      return s.Finish("step concrete", 0.5f);
+    }
+    case Ground::Wood: {
+      Synth s(0.2f, seed);
+      s.Tone(0, 1.0f, 210 + 15 * v, 180 + 10 * v, 0.02f, 0.05f);  // the board's hollow body
+      s.Tone(0, 0.45f, 420 + 25 * v, 400, 0.02f, 0.03f);
+      s.NoiseBurst(0, 0.5f, 0.015f, 0.6f);
+      return s.Finish("step wood", 0.5f);
+    }
+    case Ground::Metal: {
+      Synth s(0.3f, seed);
+      s.NoiseBurst(0, 0.7f, 0.008f, 0.15f);                   // the strike
+      for (float hz : {880.0f, 1370.0f, 2110.0f})             // and the plate ringing after it
+        s.Tone(0, 0.4f, hz * (1 + 0.03f * v), hz * (1 + 0.03f * v), 0.01f, 0.09f);
+      s.Tone(0, 0.5f, 160, 110, 0.01f, 0.03f);
+      return s.Finish("step metal", 0.45f);
+    }
+  }
+  return Footstep();
+}
+
 const Library& Shared() {
   static const Library library{Gunshot(), EnemyShot(), Click(), Footstep(), Hit(), EmptyClick(), EngineHum(),
                                Explosion()};

@@ -31,6 +31,15 @@ std::shared_ptr<Engine::AudioClip> EngineHum();
 /// A grenade or a car going up: a long roar over a deep thump, about 1.5 s.
 std::shared_ptr<Engine::AudioClip> Explosion();
 
+/// The ground a footstep falls on.
+enum class Ground { Grass, Concrete, Wood, Metal };
+/// Takes of each footstep, a little different from one another.
+inline constexpr int FootstepVariants = 3;
+/// A step on `ground`: a soft rustle on grass, a dry tap on concrete, a hollow
+/// knock on wood, a short ring on metal. `variant` picks the take (wrapped to
+/// 0..FootstepVariants-1).
+std::shared_ptr<Engine::AudioClip> FootstepOn(Ground ground, int variant);
+
 /// Every clip above, made once per process on first use and shared by every
 /// source (clips are immutable, so sharing them across worlds is safe).
 struct Library {

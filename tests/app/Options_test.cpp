@@ -22,6 +22,7 @@ TEST(ProgramOptions, DefaultsWithoutArguments) {
   const ProgramOptions& o = p.options;
   EXPECT_FALSE(o.headless);
   EXPECT_FALSE(o.mute);
+  EXPECT_FALSE(o.touch);
   EXPECT_EQ(o.scene, 1);
   EXPECT_EQ(o.width, 1280);
   EXPECT_EQ(o.height, 720);
@@ -34,9 +35,9 @@ TEST(ProgramOptions, DefaultsWithoutArguments) {
 TEST(ProgramOptions, EveryFlagInBothSpellings) {
   for (const std::vector<std::string_view>& args :
        {std::vector<std::string_view>{"--headless", "--frames", "120", "--scene", "0", "--screenshot", "out/Shot.PNG",
-                                      "--size", "800x600", "--mute", "--seed", "4294967295"},
+                                      "--size", "800x600", "--mute", "--seed", "4294967295", "--touch"},
         std::vector<std::string_view>{"--headless", "--frames=120", "--scene=0", "--screenshot=out/Shot.PNG",
-                                      "--size=800X600", "--mute", "--seed=4294967295"}}) {
+                                      "--size=800X600", "--mute", "--seed=4294967295", "--touch"}}) {
     const ParsedOptions p = Parse(args);
     ASSERT_EQ(p.outcome, ParsedOptions::Outcome::Run) << p.message;
     const ProgramOptions& o = p.options;
@@ -48,6 +49,7 @@ TEST(ProgramOptions, EveryFlagInBothSpellings) {
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 600);
     EXPECT_TRUE(o.mute);
+    EXPECT_TRUE(o.touch);
     EXPECT_EQ(o.seed, 4294967295u);
   }
 }
@@ -56,6 +58,7 @@ TEST(ProgramOptions, HelpWinsWhereverItStands) {
   EXPECT_EQ(Parse({"--help"}).outcome, ParsedOptions::Outcome::Help);
   EXPECT_EQ(Parse({"--headless", "-h"}).outcome, ParsedOptions::Outcome::Help);
   EXPECT_NE(UsageText().find("--screenshot"), std::string::npos);
+  EXPECT_NE(UsageText().find("--touch"), std::string::npos);
 }
 
 TEST(ProgramOptions, BadInputIsRefusedNamingTheFlag) {
@@ -82,6 +85,7 @@ TEST(ProgramOptions, BadInputIsRefusedNamingTheFlag) {
       {{"--seed", "-1"}, "--seed"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--mute=1"}, "--mute takes no value"},
+      {{"--touch=yes"}, "--touch takes no value"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
       {{"-x"}, "unknown option '-x'"},
       {{"arena"}, "unexpected argument 'arena'"},

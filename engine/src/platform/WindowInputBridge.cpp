@@ -104,6 +104,12 @@ void WindowInputBridge::PlatformEvents() {
   for (const WindowEvent& e : attached_->Events()) Handle(e, size);
 }
 
+void WindowInputBridge::SetMouseAsFinger(bool on) {
+  if (!on && mouseFingerDown_) input_.Queue(InputEvent::TouchUp(MouseFingerId, mousePosition_));
+  mouseFingerDown_ = false;
+  mouseAsFinger_ = on;
+}
+
 int WindowInputBridge::FingerSlot(int64_t fingerId) const {
   for (int i = 0; i < MaxFingers; ++i)
     if (fingerDown_[i] && fingers_[i] == fingerId) return i;
@@ -122,12 +128,27 @@ void WindowInputBridge::Handle(const WindowEvent& e, Vector2 drawableSize) {
     }
     case WindowEventType::MouseMove:
       if (e.synthetic) return;
+      if (mouseAsFinger_) {
+        mousePosition_ = e.position;
+        if (mouseFingerDown_) input_.Queue(InputEvent::TouchMoved(MouseFingerId, e.position));
+        return;
+      }
       // A locked cursor stays put; only the raw motion means anything.
       input_.Queue(input_.IsCursorLocked() ? InputEvent::MouseMotion(e.delta) : InputEvent::MouseMoved(e.position));
       return;
     case WindowEventType::MouseButtonDown:
     case WindowEventType::MouseButtonUp:
       if (e.synthetic || e.button < 0 || e.button >= MouseButton::Count) return;
+      if (mouseAsFinger_) {
+        if (e.button != MouseButton::Left) return;
+        mousePosition_ = e.position;
+        const bool down = e.type == WindowEventType::MouseButtonDown;
+        if (down == mouseFingerDown_) return;
+        mouseFingerDown_ = down;
+        input_.Queue(down ? InputEvent::TouchDown(MouseFingerId, e.position)
+                          : InputEvent::TouchUp(MouseFingerId, e.position));
+        return;
+      }
       // The press counts where the button event says, even if no motion came first.
       if (!input_.IsCursorLocked()) input_.Queue(InputEvent::MouseMoved(e.position));
       input_.Queue(e.type == WindowEventType::MouseButtonDown ? InputEvent::MouseButtonDown(e.button)
@@ -168,6 +189,7 @@ void WindowInputBridge::Handle(const WindowEvent& e, Vector2 drawableSize) {
       // Keys let go while another window has focus never send their release.
       input_.Queue(InputEvent::ReleaseAll());
       fingerDown_.fill(false);
+      mouseFingerDown_ = false;
       world_.Notices().Post(AppNotice::FocusLost);
       return;
     case WindowEventType::FocusGained: world_.Notices().Post(AppNotice::FocusGained); return;

@@ -12,6 +12,7 @@ void MeshRenderer::VisitFields(FieldVisitor& v) {
   v("primitive", kind);
   primitive = static_cast<PrimitiveMesh>(Clamp(kind, 0, kPrimitiveMeshCount - 1));
   v("color", color);
+  v("mainTexture", mainTexture);
 }
 
 void MeshRenderer::Validate() {

@@ -165,6 +165,33 @@ TEST_F(WindowInputEvents, FingersGetSmallTouchIdsWhileTheyAreDown) {
   EXPECT_TRUE(input.FindTouch(1)->held);
 }
 
+TEST_F(WindowInputEvents, TheMouseCanPlayAFingerBesideTheRealOnes) {
+  bridge.SetMouseAsFinger(true);
+  const int mouse = WindowInputBridge::MouseFingerId;
+  Frame({Mouse(WindowEventType::MouseMove, {10, 10}), Finger(WindowEventType::FingerDown, 77, {500, 300})});
+  ASSERT_EQ(input.Touches().size(), 1u) << "no finger for a mouse that only moves";
+
+  Frame({Button(WindowEventType::MouseButtonDown, WindowEvent::RightButton, {20, 20}),
+         Button(WindowEventType::MouseButtonDown, WindowEvent::LeftButton, {20, 20})});
+  ASSERT_NE(input.FindTouch(mouse), nullptr);
+  EXPECT_TRUE(input.FindTouch(mouse)->pressedThisFrame);
+  EXPECT_TRUE(input.FindTouch(0)->held) << "the real finger stays down";
+  EXPECT_FALSE(input.MouseButtonHeld(MouseButton::Left));
+  EXPECT_FALSE(input.MouseButtonHeld(MouseButton::Right)) << "other buttons are dropped";
+
+  Frame({Mouse(WindowEventType::MouseMove, {60, 40})});
+  EXPECT_EQ(input.FindTouch(mouse)->position, (Vector2{60, 40}));
+
+  // Turning it off lifts the mouse's finger.
+  bridge.SetMouseAsFinger(false);
+  Frame({});
+  ASSERT_NE(input.FindTouch(mouse), nullptr);
+  EXPECT_TRUE(input.FindTouch(mouse)->releasedThisFrame);
+  Frame({Button(WindowEventType::MouseButtonDown, WindowEvent::LeftButton, {70, 40})});
+  EXPECT_TRUE(input.MouseButtonPressed(MouseButton::Left));
+  EXPECT_EQ(input.FindTouch(mouse), nullptr);
+}
+
 TEST_F(WindowInputEvents, FocusAndPauseBecomeNoticesAndLosingFocusLetsGo) {
   const struct {
     WindowEventType event;

@@ -35,6 +35,9 @@ Key KeyFromScancode(int scancode);
 ///  - Fingers: touch ids 0, 1, 2... handed out while a finger is down (the
 ///    lowest free one), at most MaxFingers at once; further fingers are ignored.
 ///    Touches the system made up from the mouse are dropped.
+///  - With SetMouseAsFinger: the left button and the motion while it is held
+///    become finger MouseFingerId (down, moves, up); other buttons and the
+///    motion with no button held are dropped; the wheel still counts.
 ///  - FocusLost: AppNotice::FocusLost and every key, button and finger released;
 ///    FocusGained: AppNotice::FocusGained. AppBackground / AppForeground:
 ///    AppNotice::Paused / Resumed.
@@ -45,6 +48,8 @@ Key KeyFromScancode(int scancode);
 class WindowInputBridge final : public Module {
  public:
   static constexpr int MaxFingers = 10;
+  /// The touch id of the mouse acting as a finger: after every real finger's.
+  static constexpr int MouseFingerId = MaxFingers;
 
   explicit WindowInputBridge(World& world);
   ~WindowInputBridge() override;
@@ -66,6 +71,11 @@ class WindowInputBridge final : public Module {
   /// tests call it with events made by hand.
   void Handle(const WindowEvent& e, Vector2 drawableSize);
 
+  /// Makes the mouse play a finger, for trying touch controls on a desktop. Off by
+  /// default; turning it off lifts the mouse finger if it is down.
+  void SetMouseAsFinger(bool on);
+  bool MouseAsFinger() const { return mouseAsFinger_; }
+
  private:
   int FingerSlot(int64_t fingerId) const;
 
@@ -75,6 +85,9 @@ class WindowInputBridge final : public Module {
   int closeListener_ = 0;       // our entry in its close listeners
   std::array<int64_t, MaxFingers> fingers_{};
   std::array<bool, MaxFingers> fingerDown_{};
+  bool mouseAsFinger_ = false;
+  bool mouseFingerDown_ = false;
+  Vector2 mousePosition_;  // where the mouse finger last was
 };
 
 }  // namespace Engine

@@ -18,9 +18,14 @@ class MeshRenderer : public Component {
   /// this component share it.
   std::shared_ptr<Mesh> mesh;
   Color color = Color::White();
+  /// The id of its material's main texture, counted like Terrain::layerTextures
+  /// (0: none). Meshes are drawn in their plain colour; gameplay reads it to tell
+  /// surfaces apart (footsteps).
+  int mainTexture = 0;
 
   MeshRenderer() = default;
-  MeshRenderer(const MeshRenderer& o) : Component(o), primitive(o.primitive), mesh(o.mesh), color(o.color) {}
+  MeshRenderer(const MeshRenderer& o)
+      : Component(o), primitive(o.primitive), mesh(o.mesh), color(o.color), mainTexture(o.mainTexture) {}
 
   void VisitFields(FieldVisitor& v) override;
   void Validate() override;
