@@ -162,7 +162,9 @@ void BuildArena(Scene& scene) {
   else input = &scene.CreateNode("Input").AddComponent<DesktopInput>();
   MatchReport& report = scene.CreateNode("MatchReport").AddComponent<MatchReport>();
   // Ahead of the enemies: their radar marks take their icons from it.
-  const HudRig hud = BuildHud(scene);
+  HudRigOptions hudOptions;
+  hudOptions.touch = TouchMode::IsActive();  // the slot row instead of the wheel, counts clear of the thumbs
+  const HudRig hud = BuildHud(scene, hudOptions);
 
   PlayerRigOptions playerOptions;
   playerOptions.position = {0, 0, -14};

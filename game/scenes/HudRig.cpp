@@ -136,8 +136,13 @@ void Health(Scene& scene, Node& canvas, HudRig& rig) {
   rig.health = &element.AddComponent<UI::PlayerHP>([&](UI::PlayerHP& h) { h.healthBar = bar; });
 }
 
-void Ammunition(Scene& scene, Node& canvas, HudRig& rig) {
-  Node& element = Widget(scene, "Ammunition", canvas, {1, 0}, {1, 0}, {-24, 24}, {300, 64});
+void Ammunition(Scene& scene, Node& canvas, HudRig& rig, bool touch) {
+  // By touch the thumbs' buttons own the bottom right: the count goes up, under
+  // the pause and weapon buttons.
+  const Engine::Vector2 corner = touch ? Engine::Vector2{1, 1} : Engine::Vector2{1, 0};
+  Node& element = Widget(scene, "Ammunition", canvas, corner, corner, touch ? Engine::Vector2{-24, -110}
+                                                                              : Engine::Vector2{-24, 24},
+                         {300, 64});
   Picture(element, Sprite::RoundedBox(10), kPanel);
   Node& label = Widget(scene, "Count", element, {1, 0.5f}, {1, 0.5f}, {-18, 0}, {270, 56});
   Text& text = Label(label, "", 44, Text::Align::Right);
@@ -327,7 +332,7 @@ HudRig BuildHud(Scene& scene, const HudRigOptions& o) {
 
   RadarDisc(scene, canvas, templates, rig);
   Health(scene, canvas, rig);
-  Ammunition(scene, canvas, rig);
+  Ammunition(scene, canvas, rig, o.touch);
   Crosshair(scene, canvas, rig);
   HitMarkers(scene, canvas, rig);
   Headshot(scene, canvas, rig);

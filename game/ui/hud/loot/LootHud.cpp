@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/input/TouchMode.h"
 #include "game/match/Demo.h"
 #include "game/match/GunManager.h"
 #include "game/match/WeaponManager.h"
@@ -145,15 +146,19 @@ LootHud BuildLootHud(Engine::Scene& scene, WeaponManager& manager, PlayerBehavio
   hud.gun1->GetNode().SetActive(false);
   hud.gun2->GetNode().SetActive(false);
 
-  // Counters at the bottom right: grenades, medical kits (a button).
-  Node& grenades = Widget(scene, "GrenadeCounter", &canvas, {1, 0}, {-146, 24}, {110, 66});
+  // Counters at the right, above the ammunition count (below it by touch, where
+  // the thumbs' buttons own the bottom right): grenades, medical kits (a button).
+  const bool touch = TouchMode::IsActive();
+  const Engine::Vector2 corner = touch ? Engine::Vector2{1, 1} : Engine::Vector2{1, 0};
+  const float counterY = touch ? -190 : 100;
+  Node& grenades = Widget(scene, "GrenadeCounter", &canvas, corner, {-146, counterY}, {110, 66});
   Picture(grenades, Engine::Sprite::RoundedBox(10), kPanel, false);
   Picture(Widget(scene, "Icon", &grenades, {0, 0.5f}, {16, 0}, {30, 30}), Engine::Sprite::Circle(),
           {0.35f, 0.5f, 0.25f, 1}, false);
   hud.grenadeCount = &Label(Widget(scene, "Count", &grenades, {1, 0.5f}, {-12, 0}, {46, 40}), "0", 26,
                             Engine::Text::Align::Center, true);
 
-  Node& kits = Widget(scene, "MKCounter", &canvas, {1, 0}, {-24, 24}, {110, 66});
+  Node& kits = Widget(scene, "MKCounter", &canvas, corner, {-24, counterY}, {110, 66});
   Picture(kits, Engine::Sprite::RoundedBox(10), kPanel, true);
   Node& kitIcon = Widget(scene, "Icon", &kits, {0, 0.5f}, {16, 0}, {30, 30});
   Picture(kitIcon, Engine::Sprite::RoundedBox(4), {0.95f, 0.95f, 0.95f, 1}, false);
