@@ -13,6 +13,7 @@
 #include "game/framework/BaseButton.h"
 #include "game/framework/BaseText.h"
 #include "game/framework/CanvasElement.h"
+#include "game/framework/WidgetBuilder.h"
 #include "game/ui/hud/Downloading.h"
 #include "game/ui/hud/EnemyHeadshot.h"
 #include "game/ui/hud/Finish.h"
@@ -39,15 +40,7 @@ const Color kEnemy{0.95f, 0.18f, 0.12f, 1};
 /// A widget node on the UI layer pinned at `anchor` of its parent, its pivot at `pivot`.
 Node& Widget(Scene& scene, const char* name, Node& parent, Vector2 anchor, Vector2 pivot, Vector2 position,
              Vector2 size) {
-  Node& n = scene.CreateNode(name, &parent);
-  n.layer = Layers::UI;
-  n.AddComponent<RectTransform>([&](RectTransform& t) {
-    t.anchorMin = t.anchorMax = anchor;
-    t.pivot = pivot;
-    t.anchoredPosition = position;
-    t.sizeDelta = size;
-  });
-  return n;
+  return Vessik::UI::AddWidget(scene, name, &parent, Vessik::UI::WidgetPlace::At(anchor, position, size, pivot));
 }
 
 Node& Centered(Scene& scene, const char* name, Node& parent, Vector2 position, Vector2 size) {
@@ -56,32 +49,15 @@ Node& Centered(Scene& scene, const char* name, Node& parent, Vector2 position, V
 
 /// A node covering its parent.
 Node& Fill(Scene& scene, const char* name, Node& parent) {
-  Node& n = scene.CreateNode(name, &parent);
-  n.layer = Layers::UI;
-  n.AddComponent<RectTransform>([](RectTransform& t) {
-    t.SetAnchors({0, 0}, {1, 1});
-    t.sizeDelta = {0, 0};
-  });
-  return n;
+  return Vessik::UI::AddWidget(scene, name, &parent, Vessik::UI::WidgetPlace::Fill());
 }
 
 Image& Picture(Node& n, Sprite sprite, Color color, bool catches = false) {
-  return n.AddComponent<Image>([&](Image& i) {
-    i.sprite = sprite;
-    i.color = color;
-    i.raycastTarget = catches;
-  });
+  return Vessik::UI::AddPicture(n, std::move(sprite), color, catches);
 }
 
 Text& Label(Node& n, const std::string& text, float size, Text::Align align, Color color = kWhite) {
-  return n.AddComponent<Text>([&](Text& t) {
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = align;
-    t.color = color;
-    t.font = "DejaVuSans-Bold";
-    t.wordWrap = false;
-  });
+  return Vessik::UI::AddLabel(n, text, {size, align, color, true});
 }
 
 /// A button: an invisible catching rectangle with a scaled face and its caption.

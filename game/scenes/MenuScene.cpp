@@ -22,6 +22,7 @@
 #include "game/camera/rotationController.h"
 #include "game/framework/BaseButton.h"
 #include "game/framework/CanvasElement.h"
+#include "game/framework/WidgetBuilder.h"
 #include "game/gamestate/SaveLoad.h"
 #include "game/player/weapon/PlayerWeapon.h"
 #include "game/scenes/PlayerRig.h"
@@ -62,47 +63,23 @@ const Color kButton{0.16f, 0.2f, 0.28f, 1};
 const Color kGreen{0.2f, 0.68f, 0.36f, 1};
 
 // --- widgets ------------------------------------------------------------------------------
-struct Place {
-  Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
-  Vector2 position;
-  Vector2 size{100, 100};
-  Vector2 pivot{0.5f, 0.5f};
-};
+using Place = Vessik::UI::WidgetPlace;
 Place At(Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-  return {anchor, anchor, position, size, pivot};
+  return Place::At(anchor, position, size, pivot);
 }
-Place Fill(Vector2 inset = {}) { return {{0, 0}, {1, 1}, {}, {-inset.x * 2, -inset.y * 2}, {0.5f, 0.5f}}; }
+Place Fill(Vector2 inset = {}) { return Place::Fill(inset); }
 
 Node& Widget(Scene& scene, const char* name, Node& parent, const Place& p) {
-  Node& n = scene.CreateNode(name, &parent);
-  n.layer = Layers::UI;
-  n.AddComponent<RectTransform>([&](RectTransform& t) {
-    t.SetAnchors(p.anchorMin, p.anchorMax);
-    t.pivot = p.pivot;
-    t.anchoredPosition = p.position;
-    t.sizeDelta = p.size;
-  });
-  return n;
+  return Vessik::UI::AddWidget(scene, name, &parent, p);
 }
 
 Image& Panel(Node& n, Color color, Sprite sprite = Sprite::RoundedBox(16), bool catches = false) {
-  return n.AddComponent<Image>([&](Image& i) {
-    i.sprite = sprite;
-    i.color = color;
-    i.raycastTarget = catches;
-  });
+  return Vessik::UI::AddPicture(n, std::move(sprite), color, catches);
 }
 
 Text& Label(Scene& scene, const char* name, Node& parent, const Place& p, const std::string& text, float size,
             bool bold = true, Color color = kInk, Text::Align align = Text::Align::Center) {
-  Node& n = Widget(scene, name, parent, p);
-  return n.AddComponent<Text>([&](Text& t) {
-    t.text = text;
-    t.fontSize = size;
-    t.font = bold ? "DejaVuSans-Bold" : "DejaVuSans";
-    t.color = color;
-    t.alignment = align;
-  });
+  return Vessik::UI::AddLabel(Widget(scene, name, parent, p), text, {size, align, color, bold, /*wordWrap=*/true});
 }
 
 /// A pressable button: the node catches the pointer, its face (the part that
@@ -135,7 +112,7 @@ Text& Hint(Scene& scene, Node& parent, const std::string& text) {
 Slider& MenuSlider(Scene& scene, const char* name, Node& parent, const Place& p, float min, float max) {
   Node& n = Widget(scene, name, parent, p);
   Panel(n, {0.25f, 0.29f, 0.37f, 1}, Sprite::RoundedBox(9), true);
-  Node& fill = Widget(scene, "Fill", n, {{0, 0}, {0, 1}, {}, {0, 0}, {0, 0.5f}});
+  Node& fill = Widget(scene, "Fill", n, {{0, 0}, {0, 1}, {0, 0.5f}, {}, {0, 0}});
   Panel(fill, kAccent, Sprite::RoundedBox(9));
   Node& handle = Widget(scene, "Handle", n, At({0, 0.5f}, {}, {40, 40}));
   Panel(handle, kInk, Sprite::Circle());
@@ -285,7 +262,7 @@ void BuildTitle(Scene& scene, Node& canvas, Node& adOffer) {
   Node* node = nullptr;
   Menu& menu = Screen<Menu>(scene, "Menu", canvas, node);
   Ref<Menu> self(menu);
-  Node& side = Widget(scene, "Side", *node, {{0, 0}, {0, 1}, {0, 0}, {560, 0}, {0, 0.5f}});
+  Node& side = Widget(scene, "Side", *node, {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {560, 0}});
   Panel(side, {0.04f, 0.05f, 0.08f, 0.72f}, Sprite::Box(), true);  // drags on it stay off the 3-D view
   Label(scene, "Title", side, At({0, 1}, {70, -120}, {480, 110}, {0, 0.5f}), "BRAKKA", 100, true, kInk,
         Text::Align::Left);

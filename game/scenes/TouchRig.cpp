@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/framework/CanvasElement.h"
+#include "game/framework/WidgetBuilder.h"
 #include "game/input/PermanentMobileInput.h"
 #include "game/input/PlayerMobileInput.h"
 #include "game/input/PlayerWeaponMobileInput.h"
@@ -39,25 +40,11 @@ constexpr float kLabelSize = 15;
 const Vector2 kLowerLeft{0, 0}, kLowerRight{1, 0}, kUpperRight{1, 1};
 
 Node& Widget(Scene& scene, const char* name, Node& parent, Vector2 anchor, Vector2 position, Vector2 size) {
-  Node& n = scene.CreateNode(name, &parent);
-  n.layer = Layers::UI;
-  n.AddComponent<RectTransform>([&](RectTransform& t) {
-    t.anchorMin = t.anchorMax = anchor;
-    t.pivot = {0.5f, 0.5f};
-    t.anchoredPosition = position;
-    t.sizeDelta = size;
-  });
-  return n;
+  return Vessik::UI::AddWidget(scene, name, &parent, Vessik::UI::WidgetPlace::At(anchor, position, size));
 }
 
 Node& FullScreen(Scene& scene, const char* name, Node& parent) {
-  Node& n = scene.CreateNode(name, &parent);
-  n.layer = Layers::UI;
-  n.AddComponent<RectTransform>([](RectTransform& t) {
-    t.SetAnchors({0, 0}, {1, 1});
-    t.sizeDelta = {};
-  });
-  return n;
+  return Vessik::UI::AddWidget(scene, name, &parent, Vessik::UI::WidgetPlace::Fill());
 }
 
 /// A shape that lets touches through, placed from its parent's centre; `degrees` turns it.

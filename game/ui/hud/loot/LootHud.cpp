@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/framework/WidgetBuilder.h"
 #include "game/input/TouchMode.h"
 #include "game/match/Demo.h"
 #include "game/match/GunManager.h"
@@ -29,33 +30,15 @@ const Color kPanel{0.06f, 0.07f, 0.08f, 0.62f};
 const Color kLabel{0.95f, 0.95f, 0.92f, 1};
 
 Node& Widget(Engine::Scene& scene, const char* name, Node* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-  Node& n = scene.CreateNode(name, parent);
-  n.layer = Engine::Layers::UI;
-  n.AddComponent<Engine::RectTransform>([&](Engine::RectTransform& r) {
-    r.anchorMin = r.anchorMax = r.pivot = anchor;
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
-  });
-  return n;
+  return Vessik::UI::AddWidget(scene, name, parent, Vessik::UI::WidgetPlace::At(anchor, position, size, anchor));
 }
 
 Engine::Image& Picture(Node& n, Engine::Sprite sprite, Color color, bool catchesPointer) {
-  return n.AddComponent<Engine::Image>([&](Engine::Image& i) {
-    i.sprite = std::move(sprite);
-    i.color = color;
-    i.raycastTarget = catchesPointer;
-  });
+  return Vessik::UI::AddPicture(n, std::move(sprite), color, catchesPointer);
 }
 
 Engine::Text& Label(Node& n, const std::string& text, float size, Engine::Text::Align align, bool bold = false) {
-  return n.AddComponent<Engine::Text>([&](Engine::Text& t) {
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = align;
-    t.color = kLabel;
-    t.wordWrap = false;
-    if (bold) t.font = "DejaVuSans-Bold";
-  });
+  return Vessik::UI::AddLabel(n, text, {size, align, kLabel, bold});
 }
 
 Node& TextWidget(Engine::Scene& scene, const char* name, Node& parent, Vector2 anchor, Vector2 position, Vector2 size,
