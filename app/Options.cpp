@@ -58,12 +58,19 @@ std::string UsageText() {
          "                     finger and a touch screen's fingers work too (windowed only)\n"
          "  --seed N           seed of the game's random numbers (default 1): equal seeds,\n"
          "                     equal headless runs\n"
+         "  --record FILE      write every frame's input, the seed and the scene to FILE\n"
+         "  --replay FILE      play the input recorded in FILE (with its seed and scene),\n"
+         "                     headless or windowed; it reaches the same match state\n"
+         "  --debug            the debug overlay from the start (F3 toggles it in the\n"
+         "                     window); headless, its text is printed at the end\n"
+         "  --debug-every N    headless: print the debug text every N frames (N >= 1)\n"
          "  --help             show this text\n";
 }
 
 ParsedOptions ParseProgramOptions(std::span<const std::string_view> args, int sceneCount) {
   ParsedOptions result;
   ProgramOptions& o = result.options;
+  bool seedGiven = false, sceneGiven = false;  // a replay brings its own
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view flag = args[i];
     std::string_view value;
@@ -85,6 +92,8 @@ ParsedOptions ParseProgramOptions(std::span<const std::string_view> args, int sc
     };
     auto noValue = [&]() { return !hasValue; };
     auto given = [&]() { return value.empty() ? std::string(" (none given)") : " (got '" + std::string(value) + "')"; };
+    seedGiven = seedGiven || flag == "--seed";
+    sceneGiven = sceneGiven || flag == "--scene";
 
     if (flag == "--help" || flag == "-h") {
       if (!noValue()) return Fail(name + " takes no value");
@@ -118,12 +127,29 @@ ParsedOptions ParseProgramOptions(std::span<const std::string_view> args, int sc
     } else if (flag == "--seed") {
       if (!takeValue() || !ParseWhole<uint32_t>(value, 0, UINT32_MAX, o.seed))
         return Fail("--seed needs a whole number from 0 to 4294967295, e.g. --seed 42" + given());
+    } else if (flag == "--record" || flag == "--replay") {
+      if (!takeValue() || value.empty() || value.starts_with("--"))
+        return Fail(name + " needs a file name, e.g. " + name + " match.rec" + given());
+      (flag == "--record" ? o.record : o.replay) = std::string(value);
+    } else if (flag == "--debug") {
+      if (!noValue()) return Fail("--debug takes no value (use --debug-every N for a period)");
+      o.debug = true;
+    } else if (flag == "--debug-every") {
+      if (!takeValue() || !ParseWhole(value, 1, 100'000'000, o.debugEvery))
+        return Fail("--debug-every needs a whole number of frames from 1 to 100000000, e.g. --debug-every 60" +
+                    given());
+      o.debug = true;
     } else if (flag.starts_with("-")) {
       return Fail("unknown option '" + name + "'; run 'brakka --help' for the list");
     } else {
       return Fail("unexpected argument '" + name + "'; options start with '--' (run 'brakka --help')");
     }
   }
+  if (!o.record.empty() && !o.replay.empty())
+    return Fail("--record and --replay cannot be used together: a replay plays a recording, it does not make one");
+  if (!o.replay.empty() && (seedGiven || sceneGiven))
+    return Fail(std::string(seedGiven ? "--seed" : "--scene") +
+                " cannot be used with --replay: the recording holds the seed and the scene it was made with");
   // The default scene may lie beyond a short build list.
   if (sceneCount > 0 && o.scene >= sceneCount) o.scene = sceneCount - 1;
   return result;

@@ -26,10 +26,24 @@ struct ProgramOptions {
   /// Seeds Engine::Random; the default makes runs repeat.
   uint32_t seed = 1;
 
+  /// Writes every frame's input, the seed and the first scene to this file; empty for none.
+  std::string record;
+  /// Plays this recording's input (and its seed and first scene) instead of the
+  /// autopilot or the window's; empty for none. The run lasts the recorded frames.
+  std::string replay;
+  /// The debug overlay from the start (windowed; F3 toggles it); headless, its
+  /// text is printed at the end, or every `debugEvery` frames when that is set.
+  bool debug = false;
+  int debugEvery = 0;
+
   static constexpr int DefaultHeadlessFrames = 600;
   /// The frames a run takes: `frames`, or the headless default; 0 = until closed.
   int FramesToRun() const { return frames > 0 ? frames : (headless ? DefaultHeadlessFrames : 0); }
 };
+
+/// Written into recordings: a replay is refused by any other version, whose
+/// frames would not follow the same rules. Raise it with every change to the game.
+inline constexpr const char* ProgramVersion = "0.9.0";
 
 struct ParsedOptions {
   enum class Outcome {

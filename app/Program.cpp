@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -15,11 +16,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/fx/EffectsRenderer.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplay.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowInputBridge.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIRenderer.h"
+#include "game/debug/DebugOverlay.h"
 #include "game/framework/AutoLoader.h"
 #include "game/input/TouchMode.h"
 #include "game/scenes/Autopilot.h"
@@ -62,34 +66,55 @@ class StopOnSignals {
   struct sigaction oldInt_{}, oldTerm_{};
 };
 
+// What a run plays and shows besides the game: a recording it replays (its
+// frames keep their recorded times), and the debug overlay's key and text.
+struct RunExtras {
+  const Engine::InputReplay* replay = nullptr;
+  int debugEvery = 0;          // headless: print the overlay's text every N frames
+  std::ostream* debugOut = nullptr;
+
+  float FrameTime(int frame, float otherwise) const { return replay ? replay->FrameDelta(frame) : otherwise; }
+  // After each frame; F3 read from the input is the only per-frame work while the overlay is off.
+  void AfterFrame(Engine::World& world, Engine::InputSystem& input, int ran) const {
+    if (input.KeyPressed(Debug::DebugOverlay::ToggleKey)) Debug::DebugOverlay::Toggle(world);
+    if (debugEvery > 0 && ran % debugEvery == 0 && Debug::DebugOverlay::IsShown(world))
+      *debugOut << Debug::DebugOverlay::Find(world)->Text();
+  }
+};
+
 // Runs headless frames until `frames` ran or a signal asked to stop. Returns the
 // frames run.
-int RunHeadless(Engine::World& world, int frames) {
+int RunHeadless(Engine::World& world, int frames, const RunExtras& extras) {
   const StopOnSignals signals;
+  Engine::InputSystem& input = world.GetModule<Engine::InputSystem>();
   int ran = 0;
   while (ran < frames && stopSignal == 0) {
-    world.Step(kHeadlessFrame);
+    world.Step(extras.FrameTime(ran, kHeadlessFrame));
     ++ran;
+    extras.AfterFrame(world, input, ran);
   }
   return ran;
 }
 
 // Steps the world on the real clock until the window closes or `frames` ran
 // (0: no limit). Returns the frames run.
-int RunWindowed(Engine::World& world, Engine::Window& window, int frames) {
+int RunWindowed(Engine::World& world, Engine::Window& window, int frames, const RunExtras& extras) {
+  Engine::InputSystem& input = world.GetModule<Engine::InputSystem>();
   int ran = 0;
   SteadyClock::time_point last = SteadyClock::now();
   SteadyClock::time_point deadline = last;
   while (!window.QuitRequested() && !world.Notices().QuitRequested() && (frames == 0 || ran < frames)) {
     const SteadyClock::time_point now = SteadyClock::now();
-    const float delta = std::chrono::duration<float>(now - last).count();
+    const float delta = extras.FrameTime(ran, std::chrono::duration<float>(now - last).count());
     last = now;
     world.Step(delta);
     ++ran;
+    extras.AfterFrame(world, input, ran);
 
     // A minimised window swaps nothing, so nothing waits for the display: pace
     // toward the target then too (60 when the game asks for no limit).
-    int target = world.Time().targetFrameRate;
+    // A replay keeps the pace it was recorded at.
+    int target = extras.replay ? static_cast<int>(1.0f / std::max(delta, 1e-3f) + 0.5f) : world.Time().targetFrameRate;
     if (target <= 0 && window.IsMinimized()) target = 60;
     if (target <= 0) continue;
     const auto period = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / target));
@@ -105,7 +130,32 @@ int RunWindowed(Engine::World& world, Engine::Window& window, int frames) {
 
 }  // namespace
 
-int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> buildList, std::ostream& out) {
+int RunProgram(const ProgramOptions& given, std::vector<Engine::SceneEntry> buildList, std::ostream& out) {
+  ProgramOptions options = given;
+  // A replay brings its seed, its first scene and its frames; a file that cannot
+  // be played stops the run before anything starts.
+  std::unique_ptr<Engine::InputReplay> replay;
+  if (!options.replay.empty()) {
+    Engine::InputReplay::Loaded loaded = Engine::InputReplay::Load(options.replay, ProgramVersion);
+    if (!loaded.replay) {
+      Engine::Log::Error("brakka: " + loaded.error);
+      return 2;
+    }
+    replay = std::move(loaded.replay);
+    if (replay->Header().scene >= static_cast<int>(buildList.size())) {
+      Engine::Log::Error("brakka: cannot replay '" + options.replay + "': it starts in scene " +
+                         std::to_string(replay->Header().scene) + ", which this build list does not have.");
+      return 2;
+    }
+    options.seed = replay->Header().seed;
+    options.scene = replay->Header().scene;
+    const int recorded = static_cast<int>(replay->FrameCount());
+    if (recorded == 0) {
+      Engine::Log::Error("brakka: cannot replay '" + options.replay + "': it holds no frames.");
+      return 2;
+    }
+    options.frames = options.frames > 0 ? std::min(options.frames, recorded) : recorded;
+  }
   Engine::Random::Seed(options.seed);
 
   bool headless = options.headless;
@@ -157,6 +207,36 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
   world.Scenes().SetBuildList(std::move(buildList));
   if (options.scene >= 0 && options.scene < sceneCount) world.Scenes().LoadScene(options.scene);
 
+  // Recording: what the source delivers each frame, and the window's events.
+  Engine::InputRecorder recorder(world);
+  Engine::InputSystem& input = world.GetModule<Engine::InputSystem>();
+  if (!options.record.empty()) {
+    const Engine::RecordingHeader header{ProgramVersion, options.seed, options.scene, input.ScreenSize()};
+    if (std::string error = recorder.Open(options.record, header); !error.empty()) {
+      Engine::Log::Error("brakka: " + error + ".");
+      return 2;
+    }
+    if (opened) {
+      input.SetSource(&recorder);
+      Engine::Window& window = *opened.window;
+      window.SetEventCallback([&recorder, &window](const Engine::WindowEvent& e) {
+        recorder.CaptureWindowEvent(e, {float(window.DrawableWidth()), float(window.DrawableHeight())});
+      });
+    }
+  }
+  if (replay) {
+    // The recording's input only: the window still shows the game and can be closed.
+    world.GetModule<Engine::WindowInputBridge>().Attach(nullptr);
+    input.SetScreenSize(replay->Header().screenSize);
+    replay->SetWindowSink([&world](const Engine::WindowEvent& e, Engine::Vector2 size) {
+      world.GetModule<Engine::WindowInputBridge>().Handle(e, size);
+    });
+    input.SetSource(replay.get());
+  }
+  if (options.debug) Debug::DebugOverlay::Show(world);
+  const RunExtras extras{replay.get(), headless ? options.debugEvery : 0, &out};
+
+  int code = 0;
   int ran = 0;
   const int frames = options.FramesToRun();
   if (headless) {
@@ -164,15 +244,26 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
     // Nobody holds the controls headless: the autopilot plays the match, deciding
     // each frame's input from what it sees, so it holds nothing per frame to come.
     Scenes::Autopilot autopilot(world, options.seed);
-    Engine::InputSystem& input = world.GetModule<Engine::InputSystem>();
-    input.SetSource(&autopilot);
-    ran = RunHeadless(world, count);
+    if (recorder.IsOpen()) {
+      recorder.SetInner(&autopilot);
+      input.SetSource(&recorder);
+    } else if (!replay) {  // a replay holds the controls itself
+      input.SetSource(&autopilot);
+    }
+    ran = RunHeadless(world, count, extras);
     input.SetSource(nullptr);
   } else {
-    ran = RunWindowed(world, *opened.window, frames);
+    ran = RunWindowed(world, *opened.window, frames, extras);
+    opened.window->SetEventCallback(nullptr);
+    input.SetSource(nullptr);
+  }
+  if (recorder.IsOpen()) {
+    if (std::string error = recorder.Finish(); !error.empty()) {
+      Engine::Log::Error("brakka: " + error + "; the recording is incomplete.");
+      code = 1;
+    }
   }
 
-  int code = 0;
   if (!options.screenshot.empty()) {
     // Relative to the folder the program was started from, and named in full, so
     // the message says where to look.
@@ -199,6 +290,9 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
   char hash[64];
   std::snprintf(hash, sizeof hash, "match state %016llx",
                 static_cast<unsigned long long>(MatchReport::StateHashOf(world.ActiveScene(), report)));
+  // Headless, the overlay's text comes last but for the hash, unless it was printed as the run went.
+  if (headless && options.debug && extras.debugEvery == 0 && Debug::DebugOverlay::IsShown(world))
+    out << Debug::DebugOverlay::Find(world)->Text();
   out << MatchReport::SummaryOf(report) << '\n' << hash << '\n';
   errno = 0;
   out << std::flush;

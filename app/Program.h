@@ -11,8 +11,16 @@ namespace Brakka {
 
 /// Runs the game as `options` say, with `buildList` as the scenes, and returns
 /// the exit code: 0; 1 when a requested screenshot could not be written or the
-/// summary could not be written to `out` (said on stderr); 128 + the signal
-/// when SIGINT or SIGTERM stopped a headless run (130, 143).
+/// summary or the recording could not be written (said on stderr); 2 when the
+/// recording to replay cannot be played or the one to record cannot be created
+/// (said on stderr, before anything runs); 128 + the signal when SIGINT or
+/// SIGTERM stopped a headless run (130, 143).
+///
+/// --record: the input source's events of every frame (the autopilot's, or the
+/// window's) go to the file with the seed and the first scene. --replay: the
+/// file's seed, scene, frame times and input, and no other input (the window
+/// still shows the game and closes). --debug: the debug overlay from the start;
+/// F3 shows and hides it after any frame.
 ///
 /// Windowed: opens the window; without a display or an OpenGL 3.3 context it
 /// logs why once and runs headless instead. Steps the world on the real clock
