@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -20,8 +21,10 @@
 #include "engine/platform/WindowInputBridge.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIRenderer.h"
+#include "game/framework/ApplicationManager.h"
 #include "game/framework/AutoLoader.h"
 #include "game/scenes/Autopilot.h"
+#include "game/scenes/MatchPilot.h"
 #include "game/scenes/MatchReport.h"
 
 namespace Brakka {
@@ -61,14 +64,15 @@ class StopOnSignals {
   struct sigaction oldInt_{}, oldTerm_{};
 };
 
-// Runs headless frames until `frames` ran or a signal asked to stop. Returns the
-// frames run.
-int RunHeadless(Engine::World& world, int frames) {
+// Runs headless frames until `frames` ran, a signal asked to stop or `done`
+// (when given) says the run is over. Returns the frames run.
+int RunHeadless(Engine::World& world, int frames, const std::function<bool()>& done = {}) {
   const StopOnSignals signals;
   int ran = 0;
   while (ran < frames && stopSignal == 0) {
     world.Step(kHeadlessFrame);
     ++ran;
+    if (done && done()) break;
   }
   return ran;
 }
@@ -143,21 +147,45 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
   sound.IsSilent();  // opens the output now, so that a missing device is reported at start-up
 
   Vessik::Core::AutoLoader::LoadAutoLoadableObjects();
+  // The start-up set-up runs once per process, but the application object lives
+  // in a world: a second run in the same process (the tests) needs its own, or
+  // no scene load is announced and the menu never opens.
+  if (world.PersistentScene().FindComponents<Vessik::Core::ApplicationManager>().empty())
+    Vessik::Core::ApplicationManagerLoader::Initialise();
 
   const int sceneCount = static_cast<int>(buildList.size());
   world.Scenes().SetBuildList(std::move(buildList));
+  // A whole match from the menu (asked for, or a window that would not open).
+  ProgramOptions asRun = options;
+  asRun.headless = headless;
+  const bool wholeMatch = asRun.WholeMatch();
+  MatchReport* matchReport = nullptr;
+  if (wholeMatch) {
+    // The menu stands still while it sees no network; a simulated match must not
+    // depend on the machine's, so headless runs are always connected.
+    world.Notices().OverrideReachability(true);
+    // The report outlives the scenes: the menu, the location, the menu again.
+    Engine::Node& node = world.PersistentScene().CreateNode("MatchReport");
+    matchReport = &node.AddComponent<MatchReport>([](MatchReport& r) { r.followPlayer = true; });
+  }
   if (options.scene >= 0 && options.scene < sceneCount) world.Scenes().LoadScene(options.scene);
 
   int ran = 0;
-  const int frames = options.FramesToRun();
+  const int frames = asRun.FramesToRun();
   if (headless) {
     const int count = frames > 0 ? frames : ProgramOptions::DefaultHeadlessFrames;
     // Nobody holds the controls headless: the autopilot plays the match, deciding
     // each frame's input from what it sees, so it holds nothing per frame to come.
-    Scenes::Autopilot autopilot(world, options.seed);
     Engine::InputSystem& input = world.GetModule<Engine::InputSystem>();
-    input.SetSource(&autopilot);
-    ran = RunHeadless(world, count);
+    if (wholeMatch) {
+      Scenes::MatchPilot pilot(world, options.seed);
+      input.SetSource(&pilot);
+      ran = RunHeadless(world, count, [&pilot] { return pilot.Done(); });
+    } else {
+      Scenes::Autopilot autopilot(world, options.seed);
+      input.SetSource(&autopilot);
+      ran = RunHeadless(world, count);
+    }
     input.SetSource(nullptr);
   } else {
     ran = RunWindowed(world, *opened.window, frames);
@@ -184,11 +212,13 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
   out << line << '\n';
   // Every run ends with a summary and a hash, a scene without a match included.
   auto reports = world.ActiveScene().FindComponents<MatchReport>();
-  const MatchReport* report = reports.empty() ? nullptr : reports[0];
+  const MatchReport* report = matchReport ? matchReport : (reports.empty() ? nullptr : reports[0]);
   char hash[64];
   std::snprintf(hash, sizeof hash, "match state %016llx",
                 static_cast<unsigned long long>(MatchReport::StateHashOf(world.ActiveScene(), report)));
-  out << MatchReport::SummaryOf(report) << '\n' << hash << '\n';
+  out << MatchReport::SummaryOf(report) << '\n';
+  if (matchReport) out << matchReport->MatchLines();
+  out << hash << '\n';
   errno = 0;
   out << std::flush;
   if (!out) {
