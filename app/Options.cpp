@@ -47,10 +47,13 @@ ParsedOptions Fail(std::string message) {
 
 std::string UsageText() {
   return "usage: brakka [options]\n"
-         "  --headless         run without a window: fixed 1/60 s frames, no sound\n"
-         "  --frames N         stop after N frames (N >= 1); headless runs default to 600,\n"
-         "                     windowed runs last until the window closes\n"
-         "  --scene INDEX      start in this scene of the build list (default 1, the arena)\n"
+         "  --headless         run without a window: fixed 1/60 s frames, no sound; from the\n"
+         "                     menu an autopilot plays a whole match and the run ends when\n"
+         "                     the menu is back after it\n"
+         "  --frames N         stop after N frames (N >= 1); headless runs default to 36000\n"
+         "                     (ten minutes) from the menu and 600 in a location; windowed\n"
+         "                     runs last until the window closes\n"
+         "  --scene INDEX      start in this scene of the build list (default 0, the menu)\n"
          "  --screenshot FILE  write a PNG of the last frame (windowed only)\n"
          "  --size WxH         window size in points, each side 64..16384 (default 1280x720)\n"
          "  --mute             no sound (it keeps its timing)\n"

@@ -10,10 +10,12 @@ namespace Brakka {
 struct ProgramOptions {
   /// No window, fixed 1/60 s frames on a simulated clock, silent audio.
   bool headless = false;
-  /// Frames to run; 0 runs until the window closes (windowed) or DefaultHeadlessFrames (headless).
+  /// Frames to run; 0 runs until the window closes (windowed), or headless the
+  /// default of the run's kind (DefaultMatchFrames from the menu, else DefaultHeadlessFrames).
   int frames = 0;
-  /// Build-list index of the first scene; 1 (the arena) while there is no menu.
-  int scene = 1;
+  /// Build-list index of the first scene: 0, the main menu, by default. A headless
+  /// run that starts in the menu plays a whole match from it (WholeMatch()).
+  int scene = 0;
   /// A PNG written after the last frame (windowed only); empty for none.
   std::string screenshot;
   /// Window size in screen points.
@@ -36,9 +38,20 @@ struct ProgramOptions {
   bool debug = false;
   int debugEvery = 0;
 
+  /// A headless run that starts in a location: ten seconds.
   static constexpr int DefaultHeadlessFrames = 600;
-  /// The frames a run takes: `frames`, or the headless default; 0 = until closed.
-  int FramesToRun() const { return frames > 0 ? frames : (headless ? DefaultHeadlessFrames : 0); }
+  /// A headless whole match from the menu: at most ten minutes of game time (the
+  /// run ends earlier, once the menu is back after the match).
+  static constexpr int DefaultMatchFrames = 36000;
+  /// Headless from the menu: the autopilot plays a whole match and the run ends
+  /// when the menu is back after it.
+  bool WholeMatch() const { return headless && scene == 0; }
+  /// The frames a run takes at most: `frames`, or the headless default; 0 = until closed.
+  int FramesToRun() const {
+    if (frames > 0) return frames;
+    if (!headless) return 0;
+    return scene == 0 ? DefaultMatchFrames : DefaultHeadlessFrames;
+  }
 };
 
 /// Written into recordings: a replay is refused by any other version, whose

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -24,9 +26,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/debug/DebugOverlay.h"
+#include "game/framework/ApplicationManager.h"
 #include "game/framework/AutoLoader.h"
 #include "game/input/TouchMode.h"
 #include "game/scenes/Autopilot.h"
+#include "game/scenes/MatchPilot.h"
 #include "game/scenes/MatchReport.h"
 
 namespace Brakka {
@@ -82,9 +86,10 @@ struct RunExtras {
   }
 };
 
-// Runs headless frames until `frames` ran or a signal asked to stop. Returns the
-// frames run.
-int RunHeadless(Engine::World& world, int frames, const RunExtras& extras) {
+// Runs headless frames until `frames` ran, a signal asked to stop or `done`
+// (when given) says the run is over. Returns the frames run.
+int RunHeadless(Engine::World& world, int frames, const RunExtras& extras,
+                const std::function<bool()>& done = {}) {
   const StopOnSignals signals;
   Engine::InputSystem& input = world.GetModule<Engine::InputSystem>();
   int ran = 0;
@@ -92,6 +97,7 @@ int RunHeadless(Engine::World& world, int frames, const RunExtras& extras) {
     world.Step(extras.FrameTime(ran, kHeadlessFrame));
     ++ran;
     extras.AfterFrame(world, input, ran);
+    if (done && done()) break;
   }
   return ran;
 }
@@ -202,9 +208,27 @@ int RunProgram(const ProgramOptions& given, std::vector<Engine::SceneEntry> buil
   sound.IsSilent();  // opens the output now, so that a missing device is reported at start-up
 
   Vessik::Core::AutoLoader::LoadAutoLoadableObjects();
+  // The start-up set-up runs once per process, but the application object lives
+  // in a world: a second run in the same process (the tests) needs its own, or
+  // no scene load is announced and the menu never opens.
+  if (world.PersistentScene().FindComponents<Vessik::Core::ApplicationManager>().empty())
+    Vessik::Core::ApplicationManagerLoader::Initialise();
 
   const int sceneCount = static_cast<int>(buildList.size());
   world.Scenes().SetBuildList(std::move(buildList));
+  // A whole match from the menu (asked for, or a window that would not open).
+  ProgramOptions asRun = options;
+  asRun.headless = headless;
+  const bool wholeMatch = asRun.WholeMatch();
+  MatchReport* matchReport = nullptr;
+  if (wholeMatch) {
+    // The menu stands still while it sees no network; a simulated match must not
+    // depend on the machine's, so headless runs are always connected.
+    world.Notices().OverrideReachability(true);
+    // The report outlives the scenes: the menu, the location, the menu again.
+    Engine::Node& node = world.PersistentScene().CreateNode("MatchReport");
+    matchReport = &node.AddComponent<MatchReport>([](MatchReport& r) { r.followPlayer = true; });
+  }
   if (options.scene >= 0 && options.scene < sceneCount) world.Scenes().LoadScene(options.scene);
 
   // Recording: what the source delivers each frame, and the window's events.
@@ -238,19 +262,25 @@ int RunProgram(const ProgramOptions& given, std::vector<Engine::SceneEntry> buil
 
   int code = 0;
   int ran = 0;
-  const int frames = options.FramesToRun();
+  const int frames = asRun.FramesToRun();
   if (headless) {
     const int count = frames > 0 ? frames : ProgramOptions::DefaultHeadlessFrames;
     // Nobody holds the controls headless: the autopilot plays the match, deciding
     // each frame's input from what it sees, so it holds nothing per frame to come.
-    Scenes::Autopilot autopilot(world, options.seed);
+    // A whole match from the menu has its own pilot; a location, the autopilot.
+    std::optional<Scenes::MatchPilot> pilot;
+    std::optional<Scenes::Autopilot> autopilot;
+    Engine::InputSource* player = wholeMatch ? static_cast<Engine::InputSource*>(&pilot.emplace(world, options.seed))
+                                             : &autopilot.emplace(world, options.seed);
     if (recorder.IsOpen()) {
-      recorder.SetInner(&autopilot);
+      recorder.SetInner(player);
       input.SetSource(&recorder);
     } else if (!replay) {  // a replay holds the controls itself
-      input.SetSource(&autopilot);
+      input.SetSource(player);
     }
-    ran = RunHeadless(world, count, extras);
+    std::function<bool()> done;
+    if (pilot) done = [&pilot] { return pilot->Done(); };
+    ran = RunHeadless(world, count, extras, done);
     input.SetSource(nullptr);
   } else {
     ran = RunWindowed(world, *opened.window, frames, extras);
@@ -286,14 +316,16 @@ int RunProgram(const ProgramOptions& given, std::vector<Engine::SceneEntry> buil
   out << line << '\n';
   // Every run ends with a summary and a hash, a scene without a match included.
   auto reports = world.ActiveScene().FindComponents<MatchReport>();
-  const MatchReport* report = reports.empty() ? nullptr : reports[0];
+  const MatchReport* report = matchReport ? matchReport : (reports.empty() ? nullptr : reports[0]);
   char hash[64];
   std::snprintf(hash, sizeof hash, "match state %016llx",
                 static_cast<unsigned long long>(MatchReport::StateHashOf(world.ActiveScene(), report)));
   // Headless, the overlay's text comes last but for the hash, unless it was printed as the run went.
   if (headless && options.debug && extras.debugEvery == 0 && Debug::DebugOverlay::IsShown(world))
     out << Debug::DebugOverlay::Find(world)->Text();
-  out << MatchReport::SummaryOf(report) << '\n' << hash << '\n';
+  out << MatchReport::SummaryOf(report) << '\n';
+  if (matchReport) out << matchReport->MatchLines();
+  out << hash << '\n';
   errno = 0;
   out << std::flush;
   if (!out) {

@@ -26,11 +26,16 @@ namespace Brakka {
 /// logs why once and runs headless instead. Steps the world on the real clock
 /// until the window closes or the frames ran out, sleeping toward
 /// Time().targetFrameRate when a frame finished early (a vsync that really waits
-/// leaves nothing to sleep). Headless: fixed 1/60 s frames, silent audio, the
+/// leaves nothing to sleep). Headless: fixed 1/60 s frames, silent audio, an
 /// autopilot at the controls; SIGINT or SIGTERM stops it at the end of a frame.
+/// A headless run that starts in the menu (scene 0) plays a whole match with the
+/// MatchPilot, always connected to the network, and stops once the pilot says
+/// the match is over (the menu is back); one that starts in a location plays it
+/// with the Autopilot for its frames.
 /// Either way it ends by writing the screenshot (if asked for; a relative path
 /// is taken from the current folder) and the line "brakka: ran N frames, S
-/// simulated seconds", the match summary and "match state <hash>" to `out`.
+/// simulated seconds", the match summary, for a whole match the lines of
+/// MatchReport::MatchLines, and "match state <hash>" to `out`.
 int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> buildList, std::ostream& out);
 
 }  // namespace Brakka

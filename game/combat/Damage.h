@@ -4,6 +4,7 @@
 // `Damage` record and hands it to the `DamageReceiver` it struck; the player, every
 // hit zone of an enemy and every car are receivers. Attackers and targets know only
 // this header, so the player's folder and the enemies' folder never include each other.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -17,6 +18,8 @@ namespace Brakka {
 /// applies to bullets, a car's armour to blasts, the player's hit event to bullets
 /// and strikes).
 enum class DamageKind : std::uint8_t { Bullet, Strike, GrenadeBlast, Vehicle, Zone, Fall };
+/// How many kinds there are (tables indexed by kind).
+inline constexpr std::size_t DamageKindCount = 6;
 
 /// "bullet", "strike", "grenade", "vehicle", "zone", "fall": the names reports and logs use.
 std::string_view DamageKindName(DamageKind kind);

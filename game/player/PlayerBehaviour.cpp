@@ -302,6 +302,16 @@ void PlayerBehaviour::AddDeltaHP(float deltaHP) {
 
 void PlayerBehaviour::TakeDamage(const Damage& hit) {
   Engine::Node* source = hit.source.Get();
+  // Counted before the health changes, so listeners to PlayerChangedHP and
+  // PlayerDied already read it.
+  const size_t kind = static_cast<size_t>(hit.kind);
+  if (kind < HpLostTo.size()) {
+    if (hit.kind == DamageKind::GrenadeBlast) {
+      if (IsAlive && Vector3::Distance(GetNode().Position(), hit.point) < GrenadeKillDistance) HpLostTo[kind] += hp;
+    } else if (IsAlive) {
+      HpLostTo[kind] += std::clamp(hit.amount, 0.0f, hp);
+    }
+  }
   switch (hit.kind) {
     case DamageKind::Bullet:
       PlaySound(sounds.HitSound);

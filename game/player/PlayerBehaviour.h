@@ -18,6 +18,7 @@
 //
 // Everything runs on the main thread in game time: speeds are metres per
 // second, times game seconds, angles degrees.
+#include <array>
 #include <string_view>
 
 #include "engine/core/Ref.h"
@@ -59,6 +60,10 @@ class PlayerBehaviour : public Vessik::Core::Base, public PlayerTarget {
   bool IsAlive = true;
   /// Always within 0..MaxHP.
   float hp = MaxHP;
+  /// Health lost to each kind of hit so far, indexed by DamageKind (a grenade
+  /// that kills counts the health left). Match reports read it to tell the
+  /// damage taken by what dealt it; nothing in the game depends on it.
+  std::array<float, DamageKindCount> HpLostTo{};
   /// Sprinting this frame.
   bool IsRunning = false;
   /// Crouched (capsule lowered).

@@ -12,9 +12,15 @@
 #include "engine/render/Camera.h"
 #include "game/enemies/EnemyBehaviour.h"
 #include "game/enemies/ZombieBehaviour.h"
+#include "game/match/Demo.h"
+#include "game/match/ZoneManager.h"
+#include "game/match/item_PickWeapon.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/player/WeaponPickUp.h"
 #include "game/player/weapon/PlayerWeapon.h"
+#include "game/vehicles/PlayerVehicleAbility.h"
+#include "game/vehicles/Vehicle.h"
+#include "game/vehicles/VehicleHP.h"
 
 namespace Brakka::Scenes {
 
@@ -66,12 +72,16 @@ Node* EnemyOf(Node* hit) {
 
 }  // namespace
 
-Autopilot::Autopilot(Engine::World& world, uint32_t seed) : world_(&world), state_(seed * 2654435761u + 0x9e3779b9u) {
+std::vector<Vector3> ArenaCoverSpots() {
+  return {{-6, 0, 3.5f}, {11, 0, -2}, {-3, 0, -4.5f}, {18, 0, 6}, {0, 0, 10}, {-14, 0, 2}, {6, 0, -16}};
+}
+
+Autopilot::Autopilot(Engine::World& world, uint32_t seed, AutopilotOptions options)
+    : world_(&world), options_(std::move(options)), state_(seed * 2654435761u + 0x9e3779b9u) {
   if (state_ == 0) state_ = 1;
-  // Cover in the arena: behind the long wall, beside the tall one, the crates,
-  // the foot of the ramp and the open middle. The seed shuffles their order.
-  spots_ = {{-6, 0, 3.5f}, {11, 0, -2}, {-3, 0, -4.5f}, {18, 0, 6}, {0, 0, 10}, {-14, 0, 2}, {6, 0, -16}};
-  for (size_t i = spots_.size() - 1; i > 0; --i) std::swap(spots_[i], spots_[Next() % (i + 1)]);
+  // The seed shuffles the order of the cover spots.
+  spots_ = options_.spots;
+  for (size_t i = spots_.size(); i > 1; --i) std::swap(spots_[i - 1], spots_[Next() % i]);
   held_.reserve(8);
   aimWander_ = Between(0.3f, 2.5f);
   reaction_ = static_cast<uint64_t>(Between(6, 30));
@@ -150,6 +160,85 @@ Node* Autopilot::NearestGroundWeapon(Vector3 from) const {
   return best;
 }
 
+Node* Autopilot::NearestLoot(Vector3 from) const {
+  Node* best = nullptr;
+  float bestDistance = options_.lootRange;
+  for (item_PickWeapon* item : world_->ActiveScene().FindComponents<item_PickWeapon>()) {
+    Node& n = item->GetNode();
+    if (!n.ActiveInHierarchy() || Visited(n)) continue;
+    const float d = Vector3::Distance(from, n.Position());
+    if (d < bestDistance) {
+      best = &n;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+bool Autopilot::Visited(const Node& item) const {
+  for (const Engine::Ref<Node>& v : visited_)
+    if (v.Get() == &item) return true;
+  return false;
+}
+
+Node* Autopilot::NearestCar(Vector3 from) const {
+  Node* best = nullptr;
+  float bestDistance = options_.driveRange;
+  for (Vehicle* car : world_->ActiveScene().FindComponents<Vehicle>()) {
+    Node& n = car->GetNode();
+    if (const VehicleHP* hp = n.GetComponent<VehicleHP>(); hp && hp->WasExplode) continue;
+    const float d = Vector3::Distance(from, n.Position());
+    if (d < bestDistance) {
+      best = &n;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+bool Autopilot::ZoneCircle(Vector3& centre, float& radius) const {
+  for (ZoneManager* zone : world_->ActiveScene().FindComponents<ZoneManager>()) {
+    const Node& n = zone->GetNode();
+    if (!n.ActiveInHierarchy()) continue;
+    centre = n.Position();
+    // The zone's x scale is its diameter (a trigger of radius 0.5 scaled up).
+    radius = n.LossyScale().x * 0.5f;
+    return radius > 0.5f;
+  }
+  return false;
+}
+
+void Autopilot::Drive(uint64_t frame, Node& car, Wish& wish) {
+  // Toward the nearest enemy, or back into the zone when it is far from its centre.
+  const Vector3 at = car.Position();
+  Vector3 goal = NearestEnemyPosition(at);
+  Vector3 centre;
+  float radius = 0;
+  if (options_.keepInZone && ZoneCircle(centre, radius)) {
+    const Vector3 flat(at.x - centre.x, 0, at.z - centre.z);
+    if (flat.Magnitude() > radius * options_.zoneMargin || goal == at) goal = centre;
+  }
+  Vector3 to = goal - at;
+  to.y = 0;
+  const bool arrived = to.Magnitude() < 8;
+  if (frame >= driveUntil_ || arrived) {
+    wish.use = true;  // out
+    return;
+  }
+  const Vector3 local = car.InverseTransformDirection(to.Normalized());
+  const float turn = std::atan2(local.x, local.z) * Engine::Rad2Deg;
+  // Behind it: back up while turning the wheel the other way.
+  if (local.z < -0.3f) {
+    wish.back = true;
+    wish.left = turn > 0;
+    wish.right = turn < 0;
+  } else {
+    wish.forward = true;
+    wish.right = turn > 10;
+    wish.left = turn < -10;
+  }
+}
+
 void Autopilot::WalkToward(Vector3 goal, Wish& wish, bool faceIt) {
   const PlayerBehaviour* player = PlayerBehaviour::instance;
   const Vector3 at = player->GetNode().Position();
@@ -176,6 +265,76 @@ void Autopilot::WalkToward(Vector3 goal, Wish& wish, bool faceIt) {
   wish.back = local.z < -0.35f;
   wish.right = local.x > 0.35f;
   wish.left = local.x < -0.35f;
+}
+
+bool Autopilot::MatchSkills(uint64_t frame, Vector3 at, Vector3 eye, Wish& wish) {
+  const PlayerBehaviour* player = PlayerBehaviour::instance;
+  // The zone first: nothing on the ground is worth its damage.
+  Vector3 centre;
+  float radius = 0;
+  if (options_.keepInZone && ZoneCircle(centre, radius)) {
+    const Vector3 flat(at.x - centre.x, 0, at.z - centre.z);
+    if (flat.Magnitude() > radius * options_.zoneMargin) {
+      WalkToward(Vector3(centre.x, at.y, centre.z), wish, true);
+      wish.run = true;
+      return true;
+    }
+  }
+  // A car near by, now and then: walk up to it, look at it and get in.
+  if (options_.drive && frame >= nextDriveAt_) {
+    if (Node* car = NearestCar(at)) {
+      if (carSince_ == 0) carSince_ = frame;
+      const auto* ability = player->GetNode().GetComponent<PlayerVehicleAbility>();
+      if (ability && ability->CandidateVehicle() == car->GetComponent<Vehicle>()) {
+        wish.use = true;
+        wish.look = car->Position() + Vector3(0, 0.8f, 0) - eye;
+        driveUntil_ = frame + static_cast<uint64_t>(Between(420, 900));
+        nextDriveAt_ = frame + 2400;
+        carSince_ = 0;
+        return true;
+      }
+      if (frame < carSince_ + 600) {
+        WalkToward(car->Position(), wish, true);
+        // Beside it (the ability offers a car within 3 m): stand and look at it.
+        if (Vector3::Distance(Vector3(at.x, 0, at.z), Vector3(car->Position().x, 0, car->Position().z)) < 2.6f) {
+          wish.forward = wish.back = wish.left = wish.right = false;
+          wish.look = car->Position() + Vector3(0, 0.8f, 0) - eye;
+        }
+        return true;
+      }
+      nextDriveAt_ = frame + 1800;  // could not reach it: later
+      carSince_ = 0;
+    }
+  }
+  if (!options_.takeLoot) return false;
+  // Take what the loot list offers, twice a second at most.
+  for (const Demo* demo : world_->ActiveScene().FindComponents<Demo>())
+    if (demo->IsEnabled() && !demo->Entries().empty() && frame > takePressedAt_ + 30) {
+      takePressedAt_ = frame;
+      wish.take = true;
+    }
+  Node* goal = lootGoal_.Get();
+  if (goal && (!goal->ActiveInHierarchy() || frame > lootSince_ + 900)) {
+    visited_[visitedNext_++ % kVisitedCount] = goal;  // taken, or out of reach
+    goal = nullptr;
+  }
+  if (!goal) {
+    goal = NearestLoot(at);
+    lootGoal_ = goal;
+    lootSince_ = frame;
+  }
+  if (!goal) return false;
+  Vector3 flat = goal->Position() - at;
+  flat.y = 0;
+  if (flat.Magnitude() < 0.6f) {
+    // Standing on it: whatever could be taken has been offered; move on.
+    visited_[visitedNext_++ % kVisitedCount] = goal;
+    lootGoal_ = nullptr;
+    return false;
+  }
+  WalkToward(goal->Position(), wish, true);
+  wish.run = flat.Magnitude() > 6;
+  return true;
 }
 
 Autopilot::Wish Autopilot::Decide(uint64_t frame) {
@@ -216,7 +375,16 @@ Autopilot::Wish Autopilot::Decide(uint64_t frame) {
     breakAwayUntil_ = frame + 40;
     breakAwayLeft_ = Next() % 2 == 0;
     progressFrame_ = frame;
-    spot_ = (spot_ + 1) % spots_.size();
+    if (!spots_.empty()) spot_ = (spot_ + 1) % spots_.size();
+  }
+
+  if (player->IsDrivingVehicle) {
+    target_ = nullptr;
+    if (Node* car = player->DrivingVehicle.Get(); car && options_.drive)
+      Drive(frame, *car, wish);
+    else
+      wish.use = true;  // a car it never meant to take: out
+    return wish;
   }
 
   Node* enemy = ChooseTarget(eye);
@@ -256,12 +424,32 @@ Autopilot::Wish Autopilot::Decide(uint64_t frame) {
     }
     wish.right = strafeSign_ > 0;
     wish.left = strafeSign_ < 0;
+    // Near the zone's edge it backs toward the centre while it shoots.
+    Vector3 centre;
+    float radius = 0;
+    if (options_.keepInZone && ZoneCircle(centre, radius) &&
+        Vector3(at.x - centre.x, 0, at.z - centre.z).Magnitude() > radius * options_.zoneMargin) {
+      wish.forward = wish.back = wish.left = wish.right = false;
+      WalkToward(Vector3(centre.x, at.y, centre.z), wish, false);
+    }
   } else {
     const bool lowOnAmmo = weapon && reserve > 0 && inMag < capacity / 2;
     if (lowOnAmmo && !player->IsReloading) wish.reload = true;
     Node* loot = player->CanPickUpWeapon() ? NearestGroundWeapon(at) : nullptr;
-    if (loot) {
+    if (MatchSkills(frame, at, eye, wish)) {
+      // a match skill decided this frame's moves
+    } else if (loot) {
       WalkToward(loot->Position(), wish, true);
+    } else if (spots_.empty()) {
+      // Hunting: close in to the stand-off distance, then let them come.
+      const Vector3 nearest = NearestEnemyPosition(at);
+      const float away = Vector3::Distance(Vector3(at.x, 0, at.z), Vector3(nearest.x, 0, nearest.z));
+      if (away > options_.standOff) {
+        WalkToward(nearest, wish, true);
+        wish.run = away > options_.standOff + 15;
+      } else if (away > 0.5f) {
+        wish.look = Vector3(nearest.x - at.x, 0, nearest.z - at.z);
+      }
     } else {
       // From cover to cover, on to the next spot once there, running to some and
       // walking to others; ten seconds in every twenty it hunts the nearest enemy.
@@ -310,6 +498,11 @@ void Autopilot::Poll(uint64_t frame, std::vector<Engine::InputEvent>& out) {
   const bool pressReload = wish.reload && frame > reloadPressedAt_ + 30;
   if (pressReload) reloadPressedAt_ = frame;
   Hold(at, Key::R, pressReload);
+  Hold(at, Key::E, wish.take);
+  // F once a second at most: a second press would undo the first.
+  const bool pressUse = wish.use && frame > usePressedAt_ + 60;
+  if (pressUse) usePressedAt_ = frame;
+  Hold(at, Key::F, pressUse);
   // A digit draws a slot (1 is the first); pressed for one frame, once a second.
   for (int slot = 0; slot < 9; ++slot) {
     const bool press = slot == wish.slot && frame > swapPressedAt_ + 60;

@@ -47,6 +47,9 @@ std::vector<LocationInfo> MenuLocations() {
       {Sprite::RoundedBox(18), {0.42f, 0.5f, 0.33f, 1}, 1, "ARENA",
        "A walled yard of sixty metres with ramps, cover and crates. Soldiers patrol, zombies roam. "
        "Survive and clear it."},
+      {Sprite::RoundedBox(18), {0.45f, 0.62f, 0.85f, 1}, 2, "SKY DROP",
+       "Jump from the plane over open fields, steer your parachute down and hold out against the soldiers "
+       "who follow you from the sky."},
   };
 }
 

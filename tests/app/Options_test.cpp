@@ -23,13 +23,20 @@ TEST(ProgramOptions, DefaultsWithoutArguments) {
   EXPECT_FALSE(o.headless);
   EXPECT_FALSE(o.mute);
   EXPECT_FALSE(o.touch);
-  EXPECT_EQ(o.scene, 1);
+  EXPECT_EQ(o.scene, 0) << "the menu";
   EXPECT_EQ(o.width, 1280);
   EXPECT_EQ(o.height, 720);
   EXPECT_EQ(o.seed, 1u);
   EXPECT_TRUE(o.screenshot.empty());
   EXPECT_EQ(o.FramesToRun(), 0) << "windowed: until the window closes";
-  EXPECT_EQ(Parse({"--headless"}).options.FramesToRun(), ProgramOptions::DefaultHeadlessFrames);
+  EXPECT_FALSE(o.WholeMatch());
+  const ProgramOptions headless = Parse({"--headless"}).options;
+  EXPECT_TRUE(headless.WholeMatch()) << "headless from the menu plays a whole match";
+  EXPECT_EQ(headless.FramesToRun(), ProgramOptions::DefaultMatchFrames);
+  const ProgramOptions arena = Parse({"--headless", "--scene", "1"}).options;
+  EXPECT_FALSE(arena.WholeMatch());
+  EXPECT_EQ(arena.FramesToRun(), ProgramOptions::DefaultHeadlessFrames);
+  EXPECT_EQ(Parse({"--headless", "--frames", "90"}).options.FramesToRun(), 90);
 }
 
 TEST(ProgramOptions, EveryFlagInBothSpellings) {

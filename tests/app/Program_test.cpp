@@ -32,6 +32,7 @@
 #include "game/enemies/ZombieBehaviour.h"
 #include "game/scenes/BuildList.h"
 #include "support/ScopedEnv.h"
+#include "support/ScratchPreferences.h"
 #include "support/TempDir.h"
 
 using namespace Brakka;
@@ -40,6 +41,9 @@ using namespace Engine;
 namespace {
 
 using TestSupport::ScopedEnv;
+
+// Runs from the menu store the weapon the menu shows: never into the real settings.
+const auto* const g_env = testing::AddGlobalTestEnvironment(new TestSupport::ScratchPreferences("program"));
 
 struct RunResult {
   int code = -1;
@@ -58,6 +62,7 @@ TEST(ProgramRun, HeadlessRunsFixedFramesAndSaysSo) {
   ProgramOptions o;
   o.headless = true;
   o.frames = 90;
+  o.scene = 1;
   LogCapture log;
   const RunResult r = RunWith(o);
   EXPECT_EQ(r.code, 0);
@@ -187,6 +192,7 @@ TEST(ProgramRun, WindowedRunEndsWithAScreenshotOfTheScene) {
   TestSupport::TempDir dir("program");
   ProgramOptions o;
   o.frames = 3;
+  o.scene = 1;
   o.width = 320;
   o.height = 200;
   o.mute = true;
@@ -288,6 +294,7 @@ TEST(ProgramRun, AHeadlessMatchWithTheAutopilotRepeatsExactly) {
     ProgramOptions o;
     o.headless = true;
     o.frames = 3600;
+    o.scene = 1;
     o.seed = seed;
     LogCapture quiet;
     const RunResult first = RunWith(o);
@@ -302,6 +309,27 @@ TEST(ProgramRun, AHeadlessMatchWithTheAutopilotRepeatsExactly) {
   EXPECT_GT(deaths, 0) << "some seeds' matches end with the player's death";
   EXPECT_LT(deaths, 4) << "and some with the player standing";
   EXPECT_EQ(matches.size(), 4u) << "each seed plays its own match";
+}
+
+// A headless run with no scene given starts in the menu and plays a whole match:
+// through the menu, into a location, to the end of the match and back. It stops
+// once the menu is back, with the match's lines before the hash; the same seed
+// gives the same run.
+TEST(ProgramRun, AHeadlessRunFromTheMenuPlaysAWholeMatchAndRepeats) {
+  ProgramOptions o;
+  o.headless = true;
+  o.seed = 2;
+  LogCapture quiet;
+  const RunResult first = RunWith(o);
+  const RunResult second = RunWith(o);
+  EXPECT_EQ(first.code, 0);
+  EXPECT_EQ(first.out, second.out);
+  int frames = 0;
+  ASSERT_EQ(std::sscanf(first.out.c_str(), "brakka: ran %d frames", &frames), 1) << first.out;
+  EXPECT_LT(frames, ProgramOptions::DefaultMatchFrames) << "it stopped when the menu was back";
+  for (const char* line : {"\nmatch: ", "\nlocation: SKY DROP (scene 2)\n", "\nphases: menu ", ", landed ", ", end ",
+                           ", back ", "\nhits: ", "\ndamage taken: bullet ", "\nresult: died\nmatch state "})
+    EXPECT_NE(first.out.find(line), std::string::npos) << line << " in\n" << first.out;
 }
 
 // ---- the program binary ----------------------------------------------------------
@@ -378,7 +406,7 @@ TEST(ProgramBinary, ASignalStopsAHeadlessRunWithItsSummary) {
     const std::string prefs = (dir.Path() / "preferences.json").string();
     const std::string saved = "{\n  \"AutoShot\": 0,\n  \"Weapon\": 1\n}\n";
     std::ofstream(prefs) << saved;
-    Child c = Start({"--headless", "--frames", "100000000"}, prefs);
+    Child c = Start({"--headless", "--scene", "1", "--frames", "100000000"}, prefs);
     ASSERT_GT(c.pid, 0);
     Reaper reaper{c.pid};
     // Wait until the program catches the signal (its handler is in place).

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/Attackers.h"
+#include "game/combat/EnemyTarget.h"
 
 namespace Brakka {
 
@@ -14,8 +15,11 @@ void PlayerBullet::OnBulletCollision(const Engine::RayHit& hit) {
   if (!hit.node) return;
   // Only the struck node itself: every hit-zone collider carries its own zone, so
   // a body collider without one (the soldier's root) takes nothing.
-  if (DamageReceiver* zone = hit.node->GetComponent<DamageReceiver>())
+  if (DamageReceiver* zone = hit.node->GetComponent<DamageReceiver>()) {
+    if (const EnemyTarget* enemy = hit.node->GetComponentInParent<EnemyTarget>(true); enemy && enemy->IsAlive())
+      ++HitsOnEnemies;
     zone->TakeDamage({damage, DamageKind::Bullet, GetNode(), hit.point, GetNode().Forward()});
+  }
 }
 
 Damage BulletDamage(const PlayerBullet& bullet) {

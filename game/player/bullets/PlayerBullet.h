@@ -12,6 +12,9 @@ class PlayerBullet : public AbstractBullet {
  public:
   /// Force (newtons over one physics step) given to a struck body.
   static constexpr float HitForce = 1800;
+  /// Hits on a living soldier or zombie by any player bullet since the program
+  /// started; match reports count the difference over their match.
+  static inline long long HitsOnEnemies = 0;
 
  protected:
   void OnBulletCollision(const Engine::RayHit& hit) override;

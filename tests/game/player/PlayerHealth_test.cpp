@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,36 @@ TEST_F(Health, AGrenadeKillsOnlyWithinTwoMetres) {
     EXPECT_EQ(s.player->IsAlive, distance >= 2);
     EXPECT_EQ(s.player->hp, 100);  // no partial damage
   }
+}
+
+// Reports tell the damage taken by what dealt it: each hit counts the health it
+// really cost (never more than was left, nothing once dead, nothing for a heal),
+// already when PlayerChangedHP or PlayerDied is heard.
+TEST_F(Health, HealthLostIsCountedByTheKindOfHitBeforeItIsAnnounced) {
+  using Brakka::DamageKind;
+  Build();
+  struct Tap {
+    Brakka::PlayerBehaviour* player;
+    std::vector<float> totals;
+    void Record() {
+      float sum = 0;
+      for (float lost : player->HpLostTo) sum += lost;
+      totals.push_back(sum);
+    }
+  } tap{player, {}};
+  Events::PlayerChangedHP += Vessik::Core::Event<>::Listener::Of<&Tap::Record>(&tap);
+  auto hit = [&](DamageKind kind, float amount) { player->TakeDamage({amount, kind, {}, player->GetNode().Position(), {}}); };
+  hit(DamageKind::Bullet, 30);
+  hit(DamageKind::Zone, 5);
+  hit(DamageKind::Vehicle, 10);
+  player->IncreaseHP(20);              // a medical kit: 75 hp
+  hit(DamageKind::GrenadeBlast, 0);    // at the player's feet: the 75 left
+  hit(DamageKind::Fall, 40);           // dead already
+  Events::PlayerChangedHP -= Vessik::Core::Event<>::Listener::Of<&Tap::Record>(&tap);
+  EXPECT_FALSE(player->IsAlive);
+  const std::array<float, Brakka::DamageKindCount> expected{30, 0, 75, 10, 5, 0};
+  EXPECT_EQ(player->HpLostTo, expected);
+  EXPECT_EQ(tap.totals, (std::vector<float>{30, 35, 45, 45, 120})) << "counted before each announcement";
 }
 
 TEST_F(Health, DeathEndsAimingStopsTheBodyAndRefusesEveryRequest) {
