@@ -24,20 +24,28 @@ void enemySpawner::Release() {
   ++released_;
 }
 
+bool enemySpawner::AllReleased() const { return maxReleases > 0 && released_ >= maxReleases; }
+
 Engine::Routine enemySpawner::openAfter(float seconds) {
   co_await Engine::WaitSeconds{seconds};
   Release();
-  StartRoutine(openAfter2(1));
+  if (!AllReleased()) StartRoutine(openAfter2(1));
 }
 
 Engine::Routine enemySpawner::openAfter2(float seconds) {
   co_await Engine::WaitSeconds{seconds};
   Release();
-  StartRoutine(openAfter(static_cast<float>(Engine::Random::RangeInt(1, 3))));
+  if (!AllReleased()) StartRoutine(openAfter(static_cast<float>(Engine::Random::RangeInt(1, 3))));
 }
 
 void enemySpawner::Validate() {
-  if (firstDelay >= 0) return;
-  Engine::Log::Warning("enemySpawner: firstDelay " + std::to_string(firstDelay) + " is negative; using 0.");
-  firstDelay = 0;
+  if (firstDelay < 0) {
+    Engine::Log::Warning("enemySpawner: firstDelay " + std::to_string(firstDelay) + " is negative; using 0.");
+    firstDelay = 0;
+  }
+  if (maxReleases < 0) {
+    Engine::Log::Warning("enemySpawner: maxReleases " + std::to_string(maxReleases) +
+                         " is negative; using 0 (no limit).");
+    maxReleases = 0;
+  }
 }

@@ -182,6 +182,8 @@ void BuildSkyDrop(Scene& scene) {
   spawner.AddComponent<enemySpawner>([&](enemySpawner& s) {
     s.Enemys = parachutist;
     s.totalEmeny = 20;
+    // Five parachutists and the waves: enough to fight, few enough to win.
+    s.maxReleases = 5;
   });
 
   BuildHelicopter(scene, {kFieldCentre + Vector3(-50, 25, -50), kFieldCentre + Vector3(50, 30, -50),

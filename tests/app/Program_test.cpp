@@ -318,7 +318,7 @@ TEST(ProgramRun, AHeadlessMatchWithTheAutopilotRepeatsExactly) {
 TEST(ProgramRun, AHeadlessRunFromTheMenuPlaysAWholeMatchAndRepeats) {
   ProgramOptions o;
   o.headless = true;
-  o.seed = 2;
+  o.seed = 5;  // a seed that loses
   LogCapture quiet;
   const RunResult first = RunWith(o);
   const RunResult second = RunWith(o);

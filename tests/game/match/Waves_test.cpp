@@ -26,7 +26,7 @@ const auto* const g_env = testing::AddGlobalTestEnvironment(new SkyDropPreferenc
 
 // --- the spawner ----------------------------------------------------------------------------
 
-std::vector<double> ReleaseTimes(uint32_t seed, float seconds) {
+std::vector<double> ReleaseTimes(uint32_t seed, float seconds, int maxReleases = 0) {
   Random::Seed(seed);
   World world;
   Scene& scene = world.ActiveScene();
@@ -35,7 +35,10 @@ std::vector<double> ReleaseTimes(uint32_t seed, float seconds) {
   marker.SetLocalPosition({1, 2, 3});
   Node& spawnerNode = scene.CreateNode("Spawner");
   spawnerNode.SetPosition({10, 50, 0});
-  auto& spawner = spawnerNode.AddComponent<enemySpawner>([&](enemySpawner& s) { s.Enemys = marker; });
+  auto& spawner = spawnerNode.AddComponent<enemySpawner>([&](enemySpawner& s) {
+    s.Enemys = marker;
+    s.maxReleases = maxReleases;
+  });
   std::vector<double> times;
   for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
     world.RunFrames(1, kFrame);
@@ -72,6 +75,13 @@ TEST(Spawner, ReleasesFromTenSecondsOnAtAPaceThatRepeatsWithTheSeed) {
   }
   EXPECT_TRUE(sawLongGap);
   EXPECT_EQ(ReleaseTimes(7, 60), times) << "the same seed, the same match";
+}
+
+TEST(Spawner, StopsAfterItsLastReleaseSoThatAMatchCanBeWon) {
+  const std::vector<double> times = ReleaseTimes(7, 60, 5);
+  ASSERT_EQ(times.size(), 5u);
+  const std::vector<double> endless = ReleaseTimes(7, 60);
+  EXPECT_EQ(times, std::vector<double>(endless.begin(), endless.begin() + 5)) << "the same pace up to the limit";
 }
 
 TEST(Spawner, WithoutATemplateSaysSoAndReleasesNothing) {

@@ -112,7 +112,7 @@ void ExpectPhasesInOrder(const WholeMatch& m) {
 // Seed 2 draws the sky drop, waits for the automatic jump and dies under the
 // soldiers' fire after four kills; the menu comes back after the finish screen.
 TEST(MatchPilot, PlaysFromTheMenuToTheDeathAndBack) {
-  const WholeMatch m = Play(2);
+  const WholeMatch m = Play(6);
   EXPECT_EQ(m.stage, Scenes::MatchPilot::Stage::BackInMenu) << m.lines;
   EXPECT_EQ(m.report.locationScene, 2) << m.lines;
   EXPECT_EQ(m.report.locationName, "SKY DROP");
@@ -133,18 +133,10 @@ TEST(MatchPilot, PlaysFromTheMenuToTheDeathAndBack) {
   EXPECT_LT(m.frames, 6000) << "a whole match is over in well under ten minutes";
 }
 
-// The sky drop's spawner releases parachutists for as long as it is active, about
-// one a second, faster than anyone can shoot them; the win needs the enemies left
-// down to the counter's five. With the release stopped after five parachutists
-// (as the spawner's totalEmeny would, were it honoured) the field holds ten
-// soldiers, and seed 2 kills enough of them to win once the counter is armed.
-void StopTheSpawnerAfterFive(Engine::World& world) {
-  for (enemySpawner* s : world.ActiveScene().FindComponents<enemySpawner>())
-    if (s->Released() >= 5) s->GetNode().SetActive(false);
-}
-
+// The sky drop's spawner lets five parachutists go; with the ground's soldiers the
+// field holds ten, and seed 2 kills enough of them to win once the counter is armed.
 TEST(MatchPilot, PlaysFromTheMenuToTheWinAndBack) {
-  const WholeMatch m = Play(2, 36000, Scenes::BuildList(), &StopTheSpawnerAfterFive);
+  const WholeMatch m = Play(2);
   EXPECT_EQ(m.stage, Scenes::MatchPilot::Stage::BackInMenu) << m.lines;
   EXPECT_EQ(m.report.locationName, "SKY DROP");
   ExpectPhasesInOrder(m);
