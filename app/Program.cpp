@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/fx/EffectsRenderer.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowInputBridge.h"
@@ -126,6 +127,8 @@ int RunProgram(const ProgramOptions& options, std::vector<Engine::SceneEntry> bu
   if (opened) {
     if (renderer.DrawInto(opened.window.get())) {
       world.GetModule<Engine::WindowInputBridge>().Attach(opened.window.get());
+      // Only a player at the window gets a pad: a headless run is the autopilot's.
+      world.GetModule<Engine::GamepadSystem>().Start();
       world.GetModule<Engine::EffectsRenderer>();
       world.GetModule<Engine::UIRenderer>();
     } else {

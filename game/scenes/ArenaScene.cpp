@@ -10,6 +10,7 @@
 #include "game/gamestate/DesiredFrameRate.h"
 #include "game/gamestate/GameManager.h"
 #include "game/input/DesktopInput.h"
+#include "game/input/GamepadInput.h"
 #include "game/match/Demo.h"
 #include "game/match/GunManager.h"
 #include "game/match/LootKeys.h"
@@ -152,7 +153,10 @@ void BuildArena(Scene& scene) {
 
   scene.CreateNode("GameManager").AddComponent<GameManager>();
   scene.CreateNode("FrameRate").AddComponent<DesiredFrameRate>();
-  DesktopInput& input = scene.CreateNode("Input").AddComponent<DesktopInput>();
+  Node& inputNode = scene.CreateNode("Input");
+  DesktopInput& input = inputNode.AddComponent<DesktopInput>();
+  // After the keyboard's, so that a pad in use has the last word on what it drives.
+  GamepadInput& pad = inputNode.AddComponent<GamepadInput>();
   MatchReport& report = scene.CreateNode("MatchReport").AddComponent<MatchReport>();
   // Ahead of the enemies: their radar marks take their icons from it.
   const HudRig hud = BuildHud(scene);
@@ -162,6 +166,7 @@ void BuildArena(Scene& scene) {
   playerOptions.cameraLayout.containerLocalPosition = {0.75f, 0.35f, -3.8f};
   PlayerRig rig = BuildPlayerRig(scene, playerOptions);
   input.player = rig.player;
+  pad.player = rig.player;
   report.player = rig.player;
   if (auto* camera = scene.FindIncludingInactive("Camera"))
     if (auto* c = camera->GetComponent<Camera>()) c->background = CameraBackground::SkyGradient;

@@ -32,12 +32,17 @@
 #include "game/enemies/ZombieBehaviour.h"
 #include "game/scenes/BuildList.h"
 #include "support/ScopedEnv.h"
+#include "support/ScratchPreferences.h"
 #include "support/TempDir.h"
 
 using namespace Brakka;
 using namespace Engine;
 
 namespace {
+
+// The program run in this process reads the game's store (automatic fire changes
+// how the autopilot's matches go): a scratch one, never the player's own.
+const auto* const g_env = testing::AddGlobalTestEnvironment(new TestSupport::ScratchPreferences("app"));
 
 using TestSupport::ScopedEnv;
 
