@@ -18,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/fx/EffectsRenderer.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
 #include "engine/input/InputSystem.h"
@@ -183,6 +184,8 @@ int RunProgram(const ProgramOptions& given, std::vector<Engine::SceneEntry> buil
   if (opened) {
     if (renderer.DrawInto(opened.window.get())) {
       world.GetModule<Engine::WindowInputBridge>().Attach(opened.window.get());
+      // Only a player at the window gets a pad: a headless run is the autopilot's.
+      world.GetModule<Engine::GamepadSystem>().Start();
       world.GetModule<Engine::EffectsRenderer>();
       world.GetModule<Engine::UIRenderer>();
     } else {

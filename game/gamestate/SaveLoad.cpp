@@ -1,5 +1,7 @@
 #include "game/gamestate/SaveLoad.h"
 
+#include <algorithm>
+
 #include "engine/prefs/Preferences.h"
 
 namespace Brakka {
@@ -31,6 +33,15 @@ void SaveLoad::SetTouchpadAimingSensitivity(float value) {
 bool SaveLoad::IsAutoShoot() { return Store().GetInt(IsAutoShootKey, 0) == 1; }
 void SaveLoad::SetIsAutoShoot(bool value) {
   Store().SetInt(IsAutoShootKey, value ? 1 : 0);
+  Commit();
+}
+
+float SaveLoad::GamepadLookSensitivity() {
+  const float v = Store().GetFloat(GamepadLookSensitivityKey, DefaultGamepadLookSensitivity);
+  return std::clamp(v, MinGamepadLookSensitivity, MaxGamepadLookSensitivity);
+}
+void SaveLoad::SetGamepadLookSensitivity(float value) {
+  Store().SetFloat(GamepadLookSensitivityKey, std::clamp(value, MinGamepadLookSensitivity, MaxGamepadLookSensitivity));
   Commit();
 }
 

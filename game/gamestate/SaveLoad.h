@@ -1,7 +1,8 @@
 #pragma once
-// The four choices the game keeps between runs, over the engine's preference
-// store. Nothing is cached: every read asks the store, so a value written in the
-// menu is what the next match reads when its controls are created.
+// The choices the game keeps between runs, over the engine's preference store
+// (the key bindings are kept there too, by KeyBindings). Nothing is cached:
+// every read asks the store, so a value written in the menu is what the next
+// match reads when its controls are created.
 #include <string>
 
 namespace Brakka {
@@ -12,6 +13,10 @@ class SaveLoad {
   static constexpr const char* TouchpadSensitivityKey = "TouchS";
   static constexpr const char* TouchpadAimingSensitivityKey = "TouchAS";
   static constexpr const char* IsAutoShootKey = "AutoShot";
+  static constexpr const char* GamepadLookSensitivityKey = "PadLook";
+  static constexpr float DefaultGamepadLookSensitivity = 180;
+  static constexpr float MinGamepadLookSensitivity = 30;
+  static constexpr float MaxGamepadLookSensitivity = 540;
 
   /// Tag of the weapon last shown in the menu's weapon choice; "" when never chosen.
   static std::string WeaponTag();
@@ -25,6 +30,10 @@ class SaveLoad {
   /// Automatic fire: true only when the stored integer is exactly 1.
   static bool IsAutoShoot();
   static void SetIsAutoShoot(bool value);
+  /// Gamepad look speed in degrees per second at full stick; 180 by default. A
+  /// stored value outside 30..540 (a hand edit) reads clamped into it.
+  static float GamepadLookSensitivity();
+  static void SetGamepadLookSensitivity(float value);
 };
 
 }  // namespace Brakka

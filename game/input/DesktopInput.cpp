@@ -1,6 +1,7 @@
 #include "game/input/DesktopInput.h"
 
 #include "engine/input/Input.h"
+#include "engine/prefs/Preferences.h"
 #include "game/framework/Events.h"
 #include "game/gamestate/GameManager.h"
 #include "game/input/InputController.h"
@@ -18,7 +19,53 @@ std::vector<Key> DesktopInput::DefaultSwapKeys() {
   return keys;
 }
 
+DesktopInput::DesktopInput() { ApplyBindings(KeyBindings::Load(Engine::Preferences::Global())); }
+
+void DesktopInput::ApplyBindings(const KeyBindings& b) {
+  forwardKeyCode = b.Get(KeyAction::MoveForward);
+  backKeyCode = b.Get(KeyAction::MoveBack);
+  leftKeyCode = b.Get(KeyAction::MoveLeft);
+  rightKeyCode = b.Get(KeyAction::MoveRight);
+  altForwardKeyCode = b.Get(KeyAction::MoveForwardAlt);
+  altBackKeyCode = b.Get(KeyAction::MoveBackAlt);
+  altLeftKeyCode = b.Get(KeyAction::MoveLeftAlt);
+  altRightKeyCode = b.Get(KeyAction::MoveRightAlt);
+  runKeyCode = b.Get(KeyAction::Run);
+  jumpKeyCode = b.Get(KeyAction::Jump);
+  crouchKeyCode = b.Get(KeyAction::Crouch);
+  reloadKeyCode = b.Get(KeyAction::Reload);
+  dropWeaponKeyCode = b.Get(KeyAction::DropWeapon);
+  grenadeKeyCode = b.Get(KeyAction::Grenade);
+  chooseWeaponKeyCode = b.Get(KeyAction::ChooseWeapon);
+  swapWeaponKeyCodes = b.WeaponKeys();
+  carBrakeKeyCode = b.Get(KeyAction::CarBrake);
+  useVehicleKeyCode = b.Get(KeyAction::UseVehicle);
+  pauseGameKeyCode = b.Get(KeyAction::Pause);
+}
+
+namespace {
+// Keeps the axis's smoothing and swaps in the keys; an axis the world lacks is made afresh.
+void PutKeysOnAxis(Engine::InputSystem& input, const char* name, Key negative, Key positive, Key altNegative,
+                   Key altPositive) {
+  Engine::InputAxis axis = Engine::InputAxis::Keys(name, negative, positive, altNegative, altPositive);
+  if (const Engine::InputAxis* current = input.FindAxis(name)) {
+    if (current->positive == positive && current->negative == negative && current->altPositive == altPositive &&
+        current->altNegative == altNegative)
+      return;  // as it is: leave its value running
+    axis = *current;
+    axis.negative = negative;
+    axis.positive = positive;
+    axis.altNegative = altNegative;
+    axis.altPositive = altPositive;
+  }
+  input.SetAxis(axis);
+}
+}  // namespace
+
 void DesktopInput::OnCreate() {
+  Engine::InputSystem& input = Engine::Input::System();
+  PutKeysOnAxis(input, "Vertical", backKeyCode, forwardKeyCode, altBackKeyCode, altForwardKeyCode);
+  PutKeysOnAxis(input, "Horizontal", leftKeyCode, rightKeyCode, altLeftKeyCode, altRightKeyCode);
   if (isCursorLocked) LockCursor();
   Events::GamePaused += Listener::Of<&DesktopInput::OnGamePaused>(this);
   Events::GameResumed += Listener::Of<&DesktopInput::OnGameResumed>(this);

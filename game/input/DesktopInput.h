@@ -2,11 +2,16 @@
 // Keyboard and mouse: fills the shared continuous input and raises the request
 // events. One per scene set up for the desktop; the touch panels take its place on
 // phones.
+//
+// Its keys start as the player's saved bindings (KeyBindings, read from the
+// preference store when it is made), so a change on the menu's controls screen
+// reaches the next match; a scene builder or a test may still set them after.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Key.h"
+#include "game/input/KeyBindings.h"
 
 namespace Brakka {
 
@@ -18,6 +23,15 @@ class DesktopInput : public Engine::Behaviour {
   float mouseSensitivity = 4;
   /// Whether this object manages cursor locking at all.
   bool isCursorLocked = true;
+  /// The movement keys: OnCreate puts them on the "Vertical" and "Horizontal" axes.
+  Engine::Key forwardKeyCode = Engine::Key::W;
+  Engine::Key backKeyCode = Engine::Key::S;
+  Engine::Key leftKeyCode = Engine::Key::A;
+  Engine::Key rightKeyCode = Engine::Key::D;
+  Engine::Key altForwardKeyCode = Engine::Key::Up;
+  Engine::Key altBackKeyCode = Engine::Key::Down;
+  Engine::Key altLeftKeyCode = Engine::Key::Left;
+  Engine::Key altRightKeyCode = Engine::Key::Right;
   Engine::Key runKeyCode = Engine::Key::LeftShift;
   Engine::Key jumpKeyCode = Engine::Key::Space;
   Engine::Key crouchKeyCode = Engine::Key::C;
@@ -35,6 +49,13 @@ class DesktopInput : public Engine::Behaviour {
   /// The player whose current weapon the drop key asks to drop, set by the scene
   /// builder; without one the drop key does nothing.
   Engine::Ref<PlayerBehaviour> player;
+
+  /// Takes its keys from the saved bindings.
+  DesktopInput();
+  DesktopInput(const DesktopInput&) = default;
+
+  /// Puts every key of `bindings` on this object's fields.
+  void ApplyBindings(const KeyBindings& bindings);
 
   void VisitFields(Engine::FieldVisitor& v) override {
     v("mouseSensitivity", mouseSensitivity);

@@ -1,6 +1,8 @@
 #include "game/match/LootKeys.h"
 
 #include "engine/input/Input.h"
+#include "engine/prefs/Preferences.h"
+#include "game/input/KeyBindings.h"
 #include "game/gamestate/GameManager.h"
 #include "game/match/Demo.h"
 #include "game/match/GunManager.h"
@@ -9,6 +11,14 @@
 namespace Brakka {
 
 namespace In = Engine::Input;
+
+LootKeys::LootKeys() {
+  const KeyBindings b = KeyBindings::Load(Engine::Preferences::Global());
+  takeKeyCode = b.Get(KeyAction::LootTake);
+  medicalKitKeyCode = b.Get(KeyAction::MedicalKit);
+  exchangeKeyCode = b.Get(KeyAction::ExchangeSlots);
+  freeCursorKeyCode = b.Get(KeyAction::FreeCursor);
+}
 
 void LootKeys::OnFrame() {
   if (GameManager::IsGamePaused || GameManager::IsGameFinished) {

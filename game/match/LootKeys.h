@@ -2,7 +2,8 @@
 // Keyboard short-cuts for the loot HUD on the desktop, beside DesktopInput: take
 // the offered item, use or stop a medical kit, exchange the weapon slots, and hold
 // a key to free the cursor so the list and the buttons can be clicked with the
-// mouse. Nothing happens while the game is paused.
+// mouse. Nothing happens while the game is paused. Its keys start as the saved
+// bindings (KeyBindings), as DesktopInput's do.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Key.h"
@@ -23,6 +24,10 @@ class LootKeys : public Engine::Behaviour {
   Engine::Key medicalKitKeyCode = Engine::Key::H;
   Engine::Key exchangeKeyCode = Engine::Key::Q;
   Engine::Key freeCursorKeyCode = Engine::Key::LeftAlt;
+
+  /// Takes its keys from the saved bindings.
+  LootKeys();
+  LootKeys(const LootKeys&) = default;
 
   void VisitFields(Engine::FieldVisitor& v) override;
 

@@ -10,6 +10,7 @@
 #include "game/gamestate/DesiredFrameRate.h"
 #include "game/gamestate/GameManager.h"
 #include "game/input/DesktopInput.h"
+#include "game/input/GamepadInput.h"
 #include "game/input/TouchMode.h"
 #include "game/match/Demo.h"
 #include "game/match/GunManager.h"
@@ -156,10 +157,17 @@ void BuildArena(Scene& scene) {
 
   scene.CreateNode("GameManager").AddComponent<GameManager>();
   scene.CreateNode("FrameRate").AddComponent<DesiredFrameRate>();
-  // One kind of input per scene: the touch panels on phones (or with --touch), else keyboard and mouse.
+  // One kind of input per scene: the touch panels on phones (or with --touch), else keyboard and mouse
+  // with a gamepad after them, so that a pad in use has the last word on what it drives.
   DesktopInput* input = nullptr;
-  if (TouchMode::IsActive()) BuildTouchRig(scene);
-  else input = &scene.CreateNode("Input").AddComponent<DesktopInput>();
+  GamepadInput* pad = nullptr;
+  if (TouchMode::IsActive()) {
+    BuildTouchRig(scene);
+  } else {
+    Node& inputNode = scene.CreateNode("Input");
+    input = &inputNode.AddComponent<DesktopInput>();
+    pad = &inputNode.AddComponent<GamepadInput>();
+  }
   MatchReport& report = scene.CreateNode("MatchReport").AddComponent<MatchReport>();
   // Ahead of the enemies: their radar marks take their icons from it.
   HudRigOptions hudOptions;
@@ -171,6 +179,7 @@ void BuildArena(Scene& scene) {
   playerOptions.cameraLayout.containerLocalPosition = {0.75f, 0.35f, -3.8f};
   PlayerRig rig = BuildPlayerRig(scene, playerOptions);
   if (input) input->player = rig.player;
+  if (pad) pad->player = rig.player;
   report.player = rig.player;
   if (auto* camera = scene.FindIncludingInactive("Camera"))
     if (auto* c = camera->GetComponent<Camera>()) c->background = CameraBackground::SkyGradient;

@@ -27,6 +27,7 @@
 #include "game/player/weapon/PlayerWeapon.h"
 #include "game/scenes/PlayerRig.h"
 #include "game/scenes/Sounds.h"
+#include "game/ui/menu/Controls.h"
 #include "game/ui/menu/Downloading.h"
 #include "game/ui/menu/GameMenu.h"
 #include "game/ui/menu/LocationChoose.h"
@@ -282,17 +283,60 @@ void BuildTitle(Scene& scene, Node& canvas, Node& adOffer) {
   adOffer.SetParent(node, false);
 }
 
-void BuildSettings(Scene& scene, Node& canvas) {
+void BuildControls(Scene& scene, Node& canvas, Ref<Controls>& out) {
+  Node* node = nullptr;
+  Controls& controls = Screen<Controls>(scene, "Controls", canvas, node);
+  out = controls;
+  Ref<Controls> self(controls);
+  Node& panel = Widget(scene, "Panel", *node, At({0.5f, 0.5f}, {0, 14}, {900, 640}));
+  Panel(panel, kPanel, Sprite::RoundedBox(24), true);
+  Label(scene, "Heading", panel, At({0.5f, 1}, {0, -42}, {840, 50}), "CONTROLS", 38);
+  constexpr int kSlots = 8;
+  constexpr float kTop = 240, kStep = 44;
+  for (int i = 0; i < kSlots; ++i) {
+    Node& row = Widget(scene, "Row", panel, At({0.5f, 0.5f}, {0, kTop - kStep * float(i)}, {820, 40}));
+    controls.rowHighlights.emplace_back(&Panel(row, {1, 1, 1, 0}, Sprite::RoundedBox(10)));
+    controls.rowNames.emplace_back(&Label(scene, "Name", row, At({0, 0.5f}, {24, 0}, {520, 34}, {0, 0.5f}), "", 24,
+                                          false, kInk, Text::Align::Left));
+    ButtonScale& key = MenuButton(scene, "Key", row, At({1, 0.5f}, {-120, 0}, {220, 36}), "", kButton, 22,
+                                  [self, i] { if (self) self->OnRowClicked(i); });
+    controls.rowKeys.emplace_back(key.GetNode().FindChild("Face/Label")->GetComponent<Text>());
+  }
+  const float padY = kTop - kStep * kSlots - 14;
+  Node& padRow = Widget(scene, "PadLookRow", panel, At({0.5f, 0.5f}, {0, padY}, {820, 48}));
+  controls.fixedHighlights.emplace_back(&Panel(padRow, {1, 1, 1, 0}, Sprite::RoundedBox(10)));
+  Label(scene, "Name", padRow, At({0, 0.5f}, {24, 0}, {400, 34}, {0, 0.5f}), "Gamepad look speed", 24, false, kInk,
+        Text::Align::Left);
+  Slider& look = MenuSlider(scene, "PadLook", padRow, At({1, 0.5f}, {-250, 0}, {300, 22}),
+                            SaveLoad::MinGamepadLookSensitivity, SaveLoad::MaxGamepadLookSensitivity);
+  look.onValueChanged.Add([self](float) { if (self) self->OnPadLookChanged(); });
+  controls.padLookSlider = look;
+  controls.padLookText = Label(scene, "Value", padRow, At({1, 0.5f}, {-50, 0}, {80, 34}), "", 24);
+  controls.messageText = Label(scene, "Message", panel, At({0.5f, 0.5f}, {0, padY - 48}, {840, 34}), "", 21, false,
+                               kAccent);
+
+  Node& restoreRow = Widget(scene, "RestoreRow", panel, At({0.5f, 0}, {-160, 52}, {320, 72}));
+  controls.fixedHighlights.emplace_back(&Panel(restoreRow, {1, 1, 1, 0}, Sprite::RoundedBox(16)));
+  MenuButton(scene, "Restore", restoreRow, Fill({8, 8}), "DEFAULT KEYS", kButton, 26,
+             [self] { if (self) self->OnRestoreDefaults(); });
+  Node& backRow = Widget(scene, "BackRow", panel, At({0.5f, 0}, {160, 52}, {320, 72}));
+  controls.fixedHighlights.emplace_back(&Panel(backRow, {1, 1, 1, 0}, Sprite::RoundedBox(16)));
+  MenuButton(scene, "Back", backRow, Fill({8, 8}), "BACK", kButton, 26, [self] { if (self) self->OnBack(); });
+  Hint(scene, *node, "Up/Down  row     Enter  change key     Left/Right  look speed     Esc  back");
+}
+
+void BuildSettings(Scene& scene, Node& canvas, Ref<Controls> controls) {
   Node* node = nullptr;
   Settings& settings = Screen<Settings>(scene, "Settings", canvas, node);
+  settings.controls = controls;
   Ref<Settings> self(settings);
-  Node& panel = Widget(scene, "Panel", *node, At({0.5f, 0.5f}, {0, 10}, {760, 520}));
+  Node& panel = Widget(scene, "Panel", *node, At({0.5f, 0.5f}, {0, 10}, {760, 620}));
   Panel(panel, kPanel, Sprite::RoundedBox(24), true);  // presses on the panel stay off the 3-D view
   Label(scene, "Heading", panel, At({0.5f, 1}, {0, -55}, {700, 60}), "SETTINGS", 44);
 
-  const float rows[] = {135, 45, -45};
-  const char* names[] = {"Auto-shoot", "Look sensitivity", "Aiming sensitivity"};
-  for (int i = 0; i < 3; ++i) {
+  const float rows[] = {165, 75, -15, -105};
+  const char* names[] = {"Auto-shoot", "Look sensitivity", "Aiming sensitivity", "Keys and gamepad"};
+  for (int i = 0; i < 4; ++i) {
     Node& row = Widget(scene, "Row", panel, At({0.5f, 0.5f}, {0, rows[i] - 40}, {700, 80}));
     settings.rowHighlights.emplace_back(&Panel(row, {1, 1, 1, 0}, Sprite::RoundedBox(12)));
     Label(scene, "Name", row, At({0, 0.5f}, {30, 0}, {300, 40}, {0, 0.5f}), names[i], 28, false, kInk,
@@ -316,11 +360,13 @@ void BuildSettings(Scene& scene, Node& canvas) {
       Label(scene, "LookValue", panel, At({0.5f, 0.5f}, {315, rows[1] - 40}, {60, 40}), "", 26);
   settings.touchpadAimingSensitivityText =
       Label(scene, "AimingValue", panel, At({0.5f, 0.5f}, {315, rows[2] - 40}, {60, 40}), "", 26);
+  MenuButton(scene, "Controls", panel, At({0.5f, 0.5f}, {190, rows[3] - 40}, {250, 64}), "CONTROLS", kButton, 26,
+             [self] { if (self) self->OnControls(); });
 
   Node& backRow = Widget(scene, "BackRow", panel, At({0.5f, 0}, {0, 70}, {320, 88}));
   settings.rowHighlights.emplace_back(&Panel(backRow, {1, 1, 1, 0}, Sprite::RoundedBox(16)));
   MenuButton(scene, "Back", backRow, Fill({10, 10}), "BACK", kButton, 30, [self] { if (self) self->OnBack(); });
-  Hint(scene, *node, "Up/Down  row     Left/Right  change     Enter  switch     Esc  back");
+  Hint(scene, *node, "Up/Down  row     Left/Right  change     Enter  switch or open     Esc  back");
 }
 
 void BuildWeaponChoose(Scene& scene, Node& canvas, const Showroom& room) {
@@ -427,7 +473,9 @@ void BuildMenu(Scene& scene) {
   Ref<ButtonScale> adButton;
   Node& adOffer = BuildAdOffer(scene, canvas, adButton);
   BuildTitle(scene, canvas, adOffer);
-  BuildSettings(scene, canvas);
+  Ref<Controls> controls;
+  BuildControls(scene, canvas, controls);
+  BuildSettings(scene, canvas, controls);
   BuildWeaponChoose(scene, canvas, room);
   BuildLocationChoose(scene, canvas);
   BuildDownloading(scene, canvas);

@@ -19,6 +19,7 @@
 #include "game/gamestate/DesiredFrameRate.h"
 #include "game/gamestate/GameManager.h"
 #include "game/input/DesktopInput.h"
+#include "game/input/GamepadInput.h"
 #include "game/match/DayNight.h"
 #include "game/match/EnemyCountTag.h"
 #include "game/match/HouseDoor.h"
@@ -140,12 +141,16 @@ void BuildSkyDrop(Scene& scene) {
 
   scene.CreateNode("GameManager").AddComponent<GameManager>();
   scene.CreateNode("FrameRate").AddComponent<DesiredFrameRate>();
-  scene.CreateNode("Input").AddComponent<DesktopInput>();
+  Node& inputNode = scene.CreateNode("Input");
+  inputNode.AddComponent<DesktopInput>();
+  // After the keyboard's, so that a pad in use has the last word on what it drives.
+  GamepadInput& pad = inputNode.AddComponent<GamepadInput>();
   scene.CreateNode("MatchEnd").AddComponent<MatchEnd>();
 
   PlayerRigOptions playerOptions;
   playerOptions.cameraLayout.containerLocalPosition = {0.75f, 0.6f, -6.5f};
   PlayerRig rig = BuildPlayerRig(scene, playerOptions);
+  pad.player = rig.player;
   DrawFigure(*rig.node, 1.9f, {0.2f, 0.35f, 0.7f});
   if (rig.camera)
     if (auto* camera = rig.camera->GetNode().GetComponentInChildren<Camera>(true))

@@ -40,10 +40,13 @@ using namespace Engine;
 
 namespace {
 
+// The program run in this process reads the game's store (automatic fire changes
+// how the autopilot's matches go) and a run from the menu stores the weapon on
+// show: a scratch one, never the player's own.
+const auto* const g_env = testing::AddGlobalTestEnvironment(new TestSupport::ScratchPreferences("app"));
+
 using TestSupport::ScopedEnv;
 
-// Runs from the menu store the weapon the menu shows: never into the real settings.
-const auto* const g_env = testing::AddGlobalTestEnvironment(new TestSupport::ScratchPreferences("program"));
 
 struct RunResult {
   int code = -1;

@@ -19,6 +19,7 @@ void Settings::VisitFields(Engine::FieldVisitor& v) {
   v("touchpadAimingSensitivitySlider", touchpadAimingSensitivitySlider);
   v("touchpadSensitivityText", touchpadSensitivityText);
   v("touchpadAimingSensitivityText", touchpadAimingSensitivityText);
+  v("controls", controls);
   for (auto& r : rowHighlights) v("rowHighlights", r);
   v("keyStep", keyStep);
 }
@@ -64,6 +65,14 @@ void Settings::OnBack() {
   Hide();
 }
 
+void Settings::OnControls() {
+  Controls* c = controls.Get();
+  if (!c) return;
+  Events::MenuClickSound.Call();
+  Hide();
+  c->Show();
+}
+
 void Settings::OnKeys() {
   using Engine::Key;
   namespace Input = Engine::Input;
@@ -89,6 +98,9 @@ void Settings::OnKeys() {
       if (s && step != 0) s->SetValue(s->value + static_cast<float>(step) * keyStep * (s->maxValue - s->minValue));
       break;
     }
+    case ControlsRow:
+      if (confirm) OnControls();
+      break;
     default:
       if (confirm) OnBack();
       break;
