@@ -186,6 +186,7 @@ TEST(ProgramRun, WindowedRunEndsWithAScreenshotOfTheScene) {
   if (!TestSupport::TestDisplay::Ensure(why)) GTEST_SKIP() << why;
   TestSupport::TempDir dir("program");
   ProgramOptions o;
+  o.scene = Scenes::ArenaSceneIndex;
   o.frames = 3;
   o.width = 320;
   o.height = 200;
@@ -236,14 +237,14 @@ TEST(ProgramRun, WindowedRunEndsWithAScreenshotOfTheScene) {
 
 TEST(ProgramScenes, TheArenaHasThePlayerBehindItsCameraAndEnemiesAround) {
   const std::vector<SceneEntry> list = Scenes::BuildList();
-  ASSERT_GE(list.size(), 2u) << "the menu and the arena come first";
-  EXPECT_EQ(list[0].name, "Menu");
-  EXPECT_EQ(list[1].name, "Arena");
+  ASSERT_GT(list.size(), size_t(Scenes::ArenaSceneIndex)) << "the menu, the locations, then the arena";
+  EXPECT_EQ(list[Scenes::MenuSceneIndex].name, "Menu");
+  EXPECT_EQ(list[Scenes::ArenaSceneIndex].name, "Arena");
 
   World world;
   LogCapture log;
   world.Scenes().SetBuildList(list);
-  world.Scenes().LoadScene(1);
+  world.Scenes().LoadScene(Scenes::ArenaSceneIndex);
   world.RunFrames(5);
   EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
   Camera* camera = Camera::Main();
@@ -287,6 +288,7 @@ TEST(ProgramRun, AHeadlessMatchWithTheAutopilotRepeatsExactly) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ProgramOptions o;
     o.headless = true;
+    o.scene = Scenes::ArenaSceneIndex;
     o.frames = 3600;
     o.seed = seed;
     LogCapture quiet;

@@ -15,6 +15,7 @@
 #include "game/enemies/EnemyGenerator.h"
 #include "game/enemies/Helicopter.h"
 #include "game/match/EnemyParachute.h"
+#include "game/match/SpawnerQuota.h"
 #include "game/match/enemySpawner.h"
 #include "game/scenes/EnemyRigs.h"
 #include "game/scenes/SkyDropRigs.h"
@@ -81,6 +82,37 @@ TEST(Spawner, WithoutATemplateSaysSoAndReleasesNothing) {
   world.RunFrames(60 * 12, kFrame);
   EXPECT_EQ(spawner.Released(), 0);
   EXPECT_EQ(log.CountContaining(LogLevel::Error, "enemySpawner: no Enemys template"), 1);
+}
+
+// A match's spawner stops at its quota: the release that reaches it is the last,
+// and the copies already out stay.
+TEST(Spawner, AQuotaEndsTheReleasesAtTotalEmeny) {
+  World world;
+  Scene& scene = world.ActiveScene();
+  Node& marker = scene.CreateNode("Marker");
+  marker.SetActive(false);
+  Node& spawnerNode = scene.CreateNode("Spawner");
+  auto& spawner = spawnerNode.AddComponent<enemySpawner>([&](enemySpawner& s) {
+    s.Enemys = marker;
+    s.totalEmeny = 4;
+  });
+  spawnerNode.AddComponent<SpawnerQuota>();
+  world.RunFrames(60 * 40, kFrame);  // 10 s to the first release, then one every 1 to 2 s
+  EXPECT_EQ(spawner.Released(), 4);
+  EXPECT_FALSE(spawnerNode.ActiveSelf());
+  int copies = 0;
+  for (Node* root : scene.Roots()) copies += root->name == "Marker(Clone)";
+  EXPECT_EQ(copies, 4);
+}
+
+TEST(Spawner, AQuotaWithoutASpawnerSaysWhereItBelongs) {
+  World world;
+  LogCapture log;
+  Node& n = world.ActiveScene().CreateNode("Lonely");
+  n.AddComponent<SpawnerQuota>();
+  world.RunFrames(3, kFrame);
+  EXPECT_EQ(log.CountContaining(LogLevel::Error, "SpawnerQuota: 'Lonely' has no enemySpawner"), 1);
+  EXPECT_TRUE(n.ActiveSelf());
 }
 
 // --- parachutists --------------------------------------------------------------------------------

@@ -38,7 +38,7 @@ AutopilotMatch Play(uint32_t seed) {
   input.SetSource(&autopilot);
   Vessik::Core::AutoLoader::LoadAutoLoadableObjects();
   world.Scenes().SetBuildList(Scenes::BuildList());
-  world.Scenes().LoadScene(1);
+  world.Scenes().LoadScene(Scenes::ArenaSceneIndex);
   TestSupport::EventJournal journal({&Events::PlayerReloaded, &Events::PlayerFire});
   int pickUps = 0;
   struct Counter {
