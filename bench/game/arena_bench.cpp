@@ -46,7 +46,7 @@ void BM_WindowedArenaFrame(benchmark::State& state) {
   world.GetModule<Engine::AudioSystem>().Configure(audio);
   Vessik::Core::AutoLoader::LoadAutoLoadableObjects();
   world.Scenes().SetBuildList(Brakka::Scenes::BuildList());
-  world.Scenes().LoadScene(1);
+  world.Scenes().LoadScene(Brakka::Scenes::ArenaSceneIndex);
 
   Brakka::Scenes::Autopilot autopilot(world, 1);
   world.GetModule<Engine::InputSystem>().SetSource(&autopilot);

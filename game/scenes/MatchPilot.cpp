@@ -201,6 +201,9 @@ void MatchPilot::Poll(uint64_t frame, std::vector<Engine::InputEvent>& out) {
     case Stage::Plane: InPlane(frame, at, drop->aPlane ? drop->aPlane->Position().z : 0, drop->jumpZ); break;
     case Stage::Air: InAir(at); break;
     case Stage::Over:
+      // The end-of-match ad can be closed only at the end of its countdown: try
+      // Enter once a second, as a player waiting for the close button would.
+      if ((frame - overSince_) % 60 == 59) Tap(at, Key::Return);
       if (frame >= overSince_ + OverGraceFrames) done_ = true;
       break;
     case Stage::BackInMenu: done_ = true; break;

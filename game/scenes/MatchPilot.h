@@ -56,7 +56,7 @@ class MatchPilot final : public Engine::InputSource {
   /// The entry of the menu's location list it chose, -1 before the choice opened.
   int ChosenLocation() const { return chosen_; }
   /// Frames it waits after the match's end for the menu before it calls the match done.
-  static constexpr uint64_t OverGraceFrames = 600;
+  static constexpr uint64_t OverGraceFrames = 1200;
 
  private:
   uint32_t Next();

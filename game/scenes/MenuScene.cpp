@@ -25,6 +25,7 @@
 #include "game/framework/WidgetBuilder.h"
 #include "game/gamestate/SaveLoad.h"
 #include "game/player/weapon/PlayerWeapon.h"
+#include "game/scenes/BuildList.h"
 #include "game/scenes/PlayerRig.h"
 #include "game/scenes/Sounds.h"
 #include "game/ui/menu/Controls.h"
@@ -45,12 +46,12 @@ using Vessik::UI::ButtonScale;
 
 std::vector<LocationInfo> MenuLocations() {
   return {
-      {Sprite::RoundedBox(18), {0.42f, 0.5f, 0.33f, 1}, 1, "ARENA",
-       "A walled yard of sixty metres with ramps, cover and crates. Soldiers patrol, zombies roam. "
-       "Survive and clear it."},
-      {Sprite::RoundedBox(18), {0.45f, 0.62f, 0.85f, 1}, 2, "SKY DROP",
-       "Jump from the plane over open fields, steer your parachute down and hold out against the soldiers "
-       "who follow you from the sky."},
+      {Sprite::RoundedBox(18), {0.58f, 0.56f, 0.52f, 1}, TownSceneIndex, "TOWN",
+       "Streets, a square and thirty houses in a bowl of hills. Search the houses, take a car, "
+       "and clear the town before the zone closes."},
+      {Sprite::RoundedBox(18), {0.36f, 0.5f, 0.26f, 1}, HillsSceneIndex, "HILLS",
+       "Open hills with woods, a farm and a river with one bridge. Long sight lines, few walls: "
+       "keep moving and keep the zone in view."},
   };
 }
 

@@ -118,7 +118,7 @@ PlaneDrop BuildPlaneDrop(Engine::Scene& scene, const PlayerRig& player, const Pl
   d.joyStickMain = &Empty(scene, "MoveStick");
   d.airUI = &Empty(scene, "AirUI");
   d.ect = &Empty(scene, "ECT", false);
-  d.zone = &Empty(scene, "Zone", false);
+  d.zone = o.zone ? o.zone : &Empty(scene, "Zone", false);
   Node& runKit = Empty(scene, "RunKit");
 
   Node& controller = scene.CreateNode("airManager");
@@ -137,19 +137,21 @@ PlaneDrop BuildPlaneDrop(Engine::Scene& scene, const PlayerRig& player, const Pl
     m.Cam = *d.planeCamera;
     m.Player = pn;
     m.target = *d.seat;
+    m.jumpZ = o.jumpZ;
     m.fallCollider = *d.fallCollider;
   });
   return d;
 }
 
 std::vector<SoldierRig> BuildSoldierTemplates(Engine::Scene& scene, Node& bulletTemplate, Vector3 routeCentre,
-                                              float routeRadius, int count) {
+                                              float routeRadius, int count, Node* radarIcon) {
   std::vector<SoldierRig> out;
   for (int i = 0; i < count; ++i) {
     SoldierRigOptions o;
     o.position = routeCentre;
     o.bulletTemplate = &bulletTemplate;
     o.waitTime = 1;
+    o.radarIcon = radarIcon;
     for (int k = 0; k < 8; ++k) {
       const float a = (static_cast<float>(k) / 8 + static_cast<float>(i) * 0.05f) * 6.2831853f;
       o.waypoints.push_back(routeCentre + Vector3(std::cos(a), 0, std::sin(a)) * routeRadius);

@@ -5,7 +5,7 @@
 //    as boxes) with the plane-drop controller (airManager) wired to the player
 //    rig: a kinematic Rigidbody and an inactive fall capsule on the player, the
 //    canopy above it, the descent stick, and empty stand-ins for the objects the
-//    controller switches (the panels, the zone, the extra props);
+//    controller switches (the panels, the extra props, the zone unless given);
 //  - a parachutist template (EnemyParachute on an inactive body on the
 //    IgnoreQueries layer, with a drawn figure and canopy);
 //  - soldier templates for waves and parachutists (inactive soldier rigs with a
@@ -42,6 +42,11 @@ struct PlaneDropOptions {
   Engine::Vector3 planeStart{0, 80, 130};
   /// Metres per second.
   float planeSpeed = 35;
+  /// World z past which the player jumps.
+  float jumpZ = 200;
+  /// The danger zone's node, switched on at touchdown; nullptr makes an empty,
+  /// inactive stand-in named "Zone".
+  Engine::Node* zone = nullptr;
 };
 
 struct PlaneDrop {
@@ -51,7 +56,7 @@ struct PlaneDrop {
   Engine::Node* canopy = nullptr;
   Engine::Animator* canopyAnimator = nullptr;
   Engine::Node* fallCollider = nullptr;
-  /// Stand-in for the danger zone's node: an empty, inactive node.
+  /// The danger zone's node (or its stand-in).
   Engine::Node* zone = nullptr;
   DescentJoystick* stick = nullptr;
   /// Empty stand-ins for the panels the controller switches.
@@ -68,9 +73,10 @@ PlaneDrop BuildPlaneDrop(Engine::Scene& scene, const PlayerRig& player, const Pl
 
 /// Five inactive soldier templates named "Soldier 1" .. "Soldier 5" (or `count`),
 /// each with a route of eight waypoints on a circle of `routeRadius` metres about
-/// `routeCentre`.
+/// `routeCentre`, marked on the radar with `radarIcon` when given (HudRig).
 std::vector<SoldierRig> BuildSoldierTemplates(Engine::Scene& scene, Engine::Node& bulletTemplate,
-                                              Engine::Vector3 routeCentre, float routeRadius = 12, int count = 5);
+                                              Engine::Vector3 routeCentre, float routeRadius = 12, int count = 5,
+                                              Engine::Node* radarIcon = nullptr);
 
 /// The scene object parachutists copy their rotation from ("rot (20,0,0)").
 Engine::Node& BuildParachuteHeading(Engine::Scene& scene);

@@ -1,37 +1,10 @@
 #include "game/scenes/SkyDropScene.h"
 
-#include <string>
-#include <vector>
-
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Camera.h"
-#include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "game/camera/TPSCamera.h"
-#include "game/enemies/EnemyGenerator.h"
-#include "game/gamestate/DesiredFrameRate.h"
-#include "game/gamestate/GameManager.h"
-#include "game/input/DesktopInput.h"
-#include "game/input/GamepadInput.h"
-#include "game/match/DayNight.h"
-#include "game/match/EnemyCountTag.h"
-#include "game/match/HouseDoor.h"
-#include "game/match/MatchEnd.h"
-#include "game/match/PlayerHPMax.h"
-#include "game/match/WhichAllStays.h"
-#include "game/match/enemySpawner.h"
-#include "game/match/otherManager.h"
-#include "game/player/PlayerBehaviour.h"
-#include "game/scenes/EnemyRigs.h"
-#include "game/scenes/PlayerRig.h"
-#include "game/scenes/SkyDropRigs.h"
+#include "game/scenes/MatchSetup.h"
 
 namespace Brakka::Scenes {
 
@@ -68,141 +41,33 @@ void Field(Scene& scene) {
   block("House Front R", house + Vector3(2.5f, 1.5f, -4), {3, 3, 0.4f}, wall);
 }
 
-Node& DoorButton(Scene& scene, Node& canvas) {
-  Node& button = scene.CreateNode("DoorUI", &canvas);
-  button.layer = 5;
-  button.AddComponent<RectTransform>([](RectTransform& t) {
-    t.anchorMin = t.anchorMax = t.pivot = {1, 0};
-    t.anchoredPosition = {-24, 24};
-    t.sizeDelta = {220, 56};
-  });
-  button.AddComponent<Image>([](Image& i) { i.color = {0.1f, 0.1f, 0.12f, 0.8f}; });
-  button.AddComponent<Button>();
-  Node& label = scene.CreateNode("Label", &button);
-  label.layer = 5;
-  label.AddComponent<RectTransform>([](RectTransform& t) {
-    t.anchorMin = {0, 0};
-    t.anchorMax = {1, 1};
-    t.sizeDelta = {0, 0};
-  });
-  label.AddComponent<Text>([](Text& t) {
-    t.text = HouseDoor::CloseLabel;
-    t.fontSize = 26;
-    t.font = "DejaVuSans-Bold";
-  });
-  return button;
-}
-
-void Door(Scene& scene, Node& doorButton) {
-  const Vector3 hinge = kFieldCentre + Vector3(-21, 0, 6);
-  Node& door = scene.CreateNode("House Door");
-  door.SetPosition(hinge);
-  door.AddComponent<BoxCollider>([](BoxCollider& b) {
-    b.isTrigger = true;
-    b.center = {1, 1.5f, 0};
-    b.size = {4, 3, 4};
-  });
-  Node& leaf = scene.CreateNode("Leaf", &door);
-  leaf.SetLocalPosition({1, 1.4f, 0});
-  leaf.SetLocalScale({2, 2.8f, 0.12f});
-  leaf.AddComponent<MeshRenderer>([](MeshRenderer& m) { m.color = {0.45f, 0.3f, 0.18f}; });
-  door.AddComponent<HouseDoor>([&](HouseDoor& d) { d.DoorUI = doorButton; });
-}
-
-Text& Hud(Scene& scene, Node*& doorButton) {
-  Node& hud = scene.CreateNode("HUD");
-  hud.layer = 5;
-  hud.AddComponent<Canvas>();
-  Node& counter = scene.CreateNode("EnemyCount", &hud);
-  counter.layer = 5;
-  counter.AddComponent<RectTransform>([](RectTransform& t) {
-    t.anchorMin = t.anchorMax = t.pivot = {1, 1};
-    t.anchoredPosition = {-24, -20};
-    t.sizeDelta = {160, 40};
-  });
-  Text& text = counter.AddComponent<Text>([](Text& t) {
-    t.text = "";
-    t.fontSize = 30;
-    t.font = "DejaVuSans-Bold";
-    t.alignment = Text::Align::TopRight;
-  });
-  doorButton = &DoorButton(scene, hud);
-  return text;
-}
-
 }  // namespace
 
 void BuildSkyDrop(Scene& scene) {
   Field(scene);
-  Node& sun = scene.CreateNode("Sun");
-  sun.SetEulerAngles({50, 30, 0});
-  sun.AddComponent<DirectionalLight>();
-  sun.AddComponent<DayNight>([](DayNight& d) { d.Speed = 1; });
-
-  scene.CreateNode("GameManager").AddComponent<GameManager>();
-  scene.CreateNode("FrameRate").AddComponent<DesiredFrameRate>();
-  Node& inputNode = scene.CreateNode("Input");
-  inputNode.AddComponent<DesktopInput>();
-  // After the keyboard's, so that a pad in use has the last word on what it drives.
-  GamepadInput& pad = inputNode.AddComponent<GamepadInput>();
-  scene.CreateNode("MatchEnd").AddComponent<MatchEnd>();
-
-  PlayerRigOptions playerOptions;
-  playerOptions.cameraLayout.containerLocalPosition = {0.75f, 0.6f, -6.5f};
-  PlayerRig rig = BuildPlayerRig(scene, playerOptions);
-  pad.player = rig.player;
-  DrawFigure(*rig.node, 1.9f, {0.2f, 0.35f, 0.7f});
-  if (rig.camera)
-    if (auto* camera = rig.camera->GetNode().GetComponentInChildren<Camera>(true))
-      camera->background = CameraBackground::SkyGradient;
-  PlaneDrop drop = BuildPlaneDrop(scene, rig);
-  (void)drop;
-
-  Node& bullet = BuildEnemyBulletTemplate(scene);
-  std::vector<SoldierRig> templates = BuildSoldierTemplates(scene, bullet, kFieldCentre + Vector3(15, 0, 10), 14);
-  std::vector<std::string> names;
-  for (const SoldierRig& t : templates) names.push_back(t.node->name);
-
+  MatchPlaces p;  // flat ground at y = 0: places are absolute
+  p.planeStart = {0, 80, 130};
+  p.planeSpeed = 35;
+  p.jumpZ = 200;
+  p.zoneCentre = kFieldCentre;
+  p.zoneDiameter = kField * 0.9f;
+  p.zoneShrinkPerFrame = 0.01f;
+  p.zoneDamagePoint = 5;
+  p.weaponSpawns = {kFieldCentre + Vector3(-20, 0.1f, 10), kFieldCentre + Vector3(12, 0.1f, -6)};
+  p.grenades = {kFieldCentre + Vector3(4, 0.1f, -12)};
+  p.medicalKits = {kFieldCentre + Vector3(-8, 0.1f, -14)};
+  p.templateRouteCentre = kFieldCentre + Vector3(15, 0, 10);
+  p.templateRouteRadius = 14;
   // Two waves on the far side of the field.
-  EnemyGenerator& waves = scene.CreateNode("EnemyGenerator").AddComponent<EnemyGenerator>();
-  const Vector3 wavePoints[2][3] = {{{30, 0, 270}, {36, 0, 266}, {24, 0, 272}}, {{-30, 0, 272}, {-36, 0, 268}}};
-  for (int w = 0; w < 2; ++w) {
-    GenerationWave wave;
-    wave.enemyPrefab = templates[static_cast<size_t>(w)].node;
-    for (const Vector3& p : wavePoints[w]) {
-      if (p == Vector3::Zero()) continue;
-      Node& point = scene.CreateNode("Wave " + std::to_string(w + 1) + " Point");
-      point.SetPosition(p);
-      point.SetEulerAngles({0, 180, 0});
-      wave.spawnPoints.push_back(point);
-    }
-    waves.generationWaves.push_back(wave);
-  }
-
-  BuildParachuteHeading(scene);
-  Node& parachutist = BuildEnemyParachuteTemplate(scene, names);
-  parachutist.SetPosition({0, 0, 0});
-  Node& spawner = scene.CreateNode("EnemySpawner");
-  spawner.SetPosition(kFieldCentre + Vector3(-20, 30, -10));
-  spawner.AddComponent<enemySpawner>([&](enemySpawner& s) {
-    s.Enemys = parachutist;
-    s.totalEmeny = 20;
-    // Five parachutists and the waves: enough to fight, few enough to win.
-    s.maxReleases = 5;
-  });
-
-  BuildHelicopter(scene, {kFieldCentre + Vector3(-50, 25, -50), kFieldCentre + Vector3(50, 30, -50),
-                          kFieldCentre + Vector3(50, 25, 50), kFieldCentre + Vector3(-50, 30, 50)});
-
-  Node* doorButton = nullptr;
-  Text& counter = Hud(scene, doorButton);
-  Door(scene, *doorButton);
-  scene.CreateNode("EnemyCounter").AddComponent<otherManager>([&](otherManager& m) { m.EnemyCountText = counter; });
-  scene.CreateNode("EnemyCountTag").AddComponent<EnemyCountTag>();
-  scene.CreateNode("PlayerHPMax").AddComponent<PlayerHPMax>([&](PlayerHPMax& p) { p.playerBehaviour = rig.player; });
-  // Props held at the origin whatever their parents do.
-  Node& anchor = scene.CreateNode("Anchor");
-  scene.CreateNode("WhichAllStays").AddComponent<WhichAllStays>([&](WhichAllStays& w) { w.Stays.push_back(anchor); });
+  p.waves = {{{30, 0, 270}, {36, 0, 266}, {24, 0, 272}}, {{-30, 0, 272}, {-36, 0, 268}}};
+  p.spawner = kFieldCentre + Vector3(-20, 30, -10);
+  p.parachutists = 5;  // with the waves and the ground's soldiers: enough to fight, few enough to win
+  p.helicopterLoop = {kFieldCentre + Vector3(-50, 25, -50), kFieldCentre + Vector3(50, 30, -50),
+                      kFieldCentre + Vector3(50, 25, 50), kFieldCentre + Vector3(-50, 30, 50)};
+  p.doors = {{kFieldCentre + Vector3(-21, 0, 6), 0}};
+  p.sunEuler = {50, 30, 0};
+  p.sunSpeed = 1;
+  BuildMatch(scene, p);
 }
 
 }  // namespace Brakka::Scenes

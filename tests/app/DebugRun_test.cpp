@@ -23,7 +23,7 @@ std::string RunArena(int frames, int every) {
   ProgramOptions o;
   o.headless = true;
   o.frames = frames;
-  o.scene = 1;  // the arena
+  o.scene = Scenes::ArenaSceneIndex;  // the arena
   o.debug = true;
   o.debugEvery = every;
   std::ostringstream out;

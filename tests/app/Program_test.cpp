@@ -65,7 +65,7 @@ TEST(ProgramRun, HeadlessRunsFixedFramesAndSaysSo) {
   ProgramOptions o;
   o.headless = true;
   o.frames = 90;
-  o.scene = 1;
+  o.scene = Scenes::ArenaSceneIndex;
   LogCapture log;
   const RunResult r = RunWith(o);
   EXPECT_EQ(r.code, 0);
@@ -194,8 +194,8 @@ TEST(ProgramRun, WindowedRunEndsWithAScreenshotOfTheScene) {
   if (!TestSupport::TestDisplay::Ensure(why)) GTEST_SKIP() << why;
   TestSupport::TempDir dir("program");
   ProgramOptions o;
+  o.scene = Scenes::ArenaSceneIndex;
   o.frames = 3;
-  o.scene = 1;
   o.width = 320;
   o.height = 200;
   o.mute = true;
@@ -245,14 +245,14 @@ TEST(ProgramRun, WindowedRunEndsWithAScreenshotOfTheScene) {
 
 TEST(ProgramScenes, TheArenaHasThePlayerBehindItsCameraAndEnemiesAround) {
   const std::vector<SceneEntry> list = Scenes::BuildList();
-  ASSERT_GE(list.size(), 2u) << "the menu and the arena come first";
-  EXPECT_EQ(list[0].name, "Menu");
-  EXPECT_EQ(list[1].name, "Arena");
+  ASSERT_GT(list.size(), size_t(Scenes::ArenaSceneIndex)) << "the menu, the locations, then the arena";
+  EXPECT_EQ(list[Scenes::MenuSceneIndex].name, "Menu");
+  EXPECT_EQ(list[Scenes::ArenaSceneIndex].name, "Arena");
 
   World world;
   LogCapture log;
   world.Scenes().SetBuildList(list);
-  world.Scenes().LoadScene(1);
+  world.Scenes().LoadScene(Scenes::ArenaSceneIndex);
   world.RunFrames(5);
   EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
   Camera* camera = Camera::Main();
@@ -296,8 +296,8 @@ TEST(ProgramRun, AHeadlessMatchWithTheAutopilotRepeatsExactly) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ProgramOptions o;
     o.headless = true;
+    o.scene = Scenes::ArenaSceneIndex;
     o.frames = 3600;
-    o.scene = 1;
     o.seed = seed;
     LogCapture quiet;
     const RunResult first = RunWith(o);
@@ -330,7 +330,7 @@ TEST(ProgramRun, AHeadlessRunFromTheMenuPlaysAWholeMatchAndRepeats) {
   int frames = 0;
   ASSERT_EQ(std::sscanf(first.out.c_str(), "brakka: ran %d frames", &frames), 1) << first.out;
   EXPECT_LT(frames, ProgramOptions::DefaultMatchFrames) << "it stopped when the menu was back";
-  for (const char* line : {"\nmatch: ", "\nlocation: SKY DROP (scene 2)\n", "\nphases: menu ", ", landed ", ", end ",
+  for (const char* line : {"\nmatch: ", "\nlocation: HILLS (scene 2)\n", "\nphases: menu ", ", landed ", ", end ",
                            ", back ", "\nhits: ", "\ndamage taken: bullet ", "\nresult: died\nmatch state "})
     EXPECT_NE(first.out.find(line), std::string::npos) << line << " in\n" << first.out;
 }
@@ -409,7 +409,7 @@ TEST(ProgramBinary, ASignalStopsAHeadlessRunWithItsSummary) {
     const std::string prefs = (dir.Path() / "preferences.json").string();
     const std::string saved = "{\n  \"AutoShot\": 0,\n  \"Weapon\": 1\n}\n";
     std::ofstream(prefs) << saved;
-    Child c = Start({"--headless", "--scene", "1", "--frames", "100000000"}, prefs);
+    Child c = Start({"--headless", "--scene", std::to_string(Scenes::ArenaSceneIndex), "--frames", "100000000"}, prefs);
     ASSERT_GT(c.pid, 0);
     Reaper reaper{c.pid};
     // Wait until the program catches the signal (its handler is in place).

@@ -60,7 +60,7 @@ class RecordedMatch : public ::testing::Test {
     ProgramOptions o;
     o.headless = true;
     o.frames = kFrames;
-    o.scene = 1;  // the arena: a match from its first frame
+    o.scene = Scenes::ArenaSceneIndex;  // the arena: a match from its first frame
     o.seed = 7;
     o.record = recording.string();
     LogCapture quiet;
@@ -123,7 +123,7 @@ TEST(Recording, AWindowedRunReplaysHeadlessToTheSameState) {
   TestSupport::TempDir dir("record-replay");
   ProgramOptions o;
   o.frames = 90;
-  o.scene = 1;
+  o.scene = Scenes::ArenaSceneIndex;
   o.width = 320;
   o.height = 180;
   o.mute = true;

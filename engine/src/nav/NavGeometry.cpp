@@ -8,6 +8,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Terrain.h"
+#include "engine/physics/TerrainCollider.h"
 #include "nav/NavConvert.h"
 
 namespace Engine {
@@ -113,6 +115,26 @@ void AddMesh(NavGeometry& g, const Node& node, const MeshCollider& mesh) {
   }
 }
 
+// The terrain's height grid, two triangles a cell, their fronts up. A terrain
+// collider without its Terrain is no shape (physics says so); skip it here too.
+void AddTerrain(NavGeometry& g, const Node& node, const Terrain& t) {
+  const int res = t.heightmapResolution;
+  if (res < 2 || t.heights.size() != size_t(res) * size_t(res)) return;
+  const int base = g.VertexCount();
+  const float step = 1.0f / float(res - 1);
+  for (int z = 0; z < res; ++z)
+    for (int x = 0; x < res; ++x) {
+      const float h = Clamp01(t.heights[size_t(z) * size_t(res) + size_t(x)]);
+      g.AddVertex(node.TransformPoint({float(x) * step * t.size.x, h * t.size.y, float(z) * step * t.size.z}));
+    }
+  for (int z = 0; z + 1 < res; ++z)
+    for (int x = 0; x + 1 < res; ++x) {
+      const int a = base + z * res + x, b = a + 1, c = a + res, d = c + 1;
+      g.AddTriangle(a, c, d, Vector3::Up());
+      g.AddTriangle(a, d, b, Vector3::Up());
+    }
+}
+
 }  // namespace
 
 int NavGeometry::AddVertex(Vector3 world) {
@@ -151,6 +173,8 @@ NavGeometry CollectStaticGeometry(const Scene& scene, LayerMask layers) {
       AddRound(g, node, capsule->center, radius, std::fmax(0.0f, capsule->height * 0.5f - radius));
     } else if (auto* mesh = dynamic_cast<const MeshCollider*>(c)) {
       AddMesh(g, node, *mesh);
+    } else if (dynamic_cast<const TerrainCollider*>(c)) {
+      if (const Terrain* terrain = node.GetComponent<Terrain>()) AddTerrain(g, node, *terrain);
     }
   }
   return g;

@@ -34,7 +34,8 @@ struct NavGeometry {
 /// one of `layers`, as triangles. Boxes are exact; spheres and capsules are
 /// tessellated slightly outside their surface; mesh colliders keep their triangles
 /// and count their upper face as walkable whichever way they are wound, since both
-/// faces of a mesh collider are solid.
+/// faces of a mesh collider are solid; terrains give their height grid, two
+/// triangles a cell.
 NavGeometry CollectStaticGeometry(const Scene& scene, LayerMask layers);
 
 }  // namespace Engine

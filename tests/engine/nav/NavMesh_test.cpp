@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "NavTestWorld.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMeshSettings.h"
+#include "engine/physics/Terrain.h"
+#include "engine/physics/TerrainCollider.h"
 
 using namespace Engine;
 using namespace NavTest;
@@ -45,6 +48,36 @@ TEST_F(NavMeshTest, BuildsTiledMeshFromStaticColliders) {
   EXPECT_FALSE(OnMesh(nav, {-3, 0, 1.3f})) << "within the agent radius of the wall";
   EXPECT_TRUE(OnMesh(nav, {-3, 0, 0.8f}));
   EXPECT_FALSE(OnMesh(nav, {-3, 3, 2})) << "a 1 m wide wall top is no walkable island";
+}
+
+// A location's ground is a terrain: its height grid is walked on, a mound on it
+// is climbed over, and a terrain collider missing its Terrain adds nothing.
+TEST_F(NavMeshTest, BuildsOnATerrainsHeightGrid) {
+  Node& ground = scene.CreateNode("Ground");
+  ground.SetPosition({-20, 0, -20});
+  ground.AddComponent<Terrain>([](Terrain& t) {
+    t.size = {40, 10, 40};
+    t.heightmapResolution = 41;
+    t.heights.assign(41 * 41, 0.0f);
+    // A mound 2 m high and some 16 m across in the middle, gentle enough to walk.
+    for (int z = 0; z < 41; ++z)
+      for (int x = 0; x < 41; ++x) {
+        const float d = std::hypot(float(x - 20), float(z - 20));
+        t.heights[size_t(z) * 41 + size_t(x)] = d < 8 ? 0.2f * (1 - d / 8) : 0;
+      }
+  });
+  ground.AddComponent<TerrainCollider>();
+  scene.CreateNode("Bare").AddComponent<TerrainCollider>();
+  ASSERT_TRUE(nav.Build(scene));
+  auto top = nav.SamplePosition({0, 2, 0}, 1.0f);
+  ASSERT_TRUE(top.has_value()) << "the mound's top";
+  EXPECT_NEAR(top->y, 2, 0.3f);
+  auto flat = nav.SamplePosition({12, 0, 12}, 1.0f);
+  ASSERT_TRUE(flat.has_value());
+  EXPECT_NEAR(flat->y, 0, 0.2f);
+  NavPath path;
+  ASSERT_TRUE(nav.FindPath({-15, 0, 0}, {15, 0, 0}, path));
+  EXPECT_EQ(path.status, NavPathStatus::Complete);
 }
 
 TEST_F(NavMeshTest, PathTurnsAtTheWallsOpenEnd) {

@@ -36,7 +36,7 @@ struct TouchArena : testing::Test {
     input.SetSource(&script);
     Vessik::Core::ApplicationManagerLoader::Initialise();  // announces the load to the panels
     world.Scenes().SetBuildList(Scenes::BuildList());
-    world.Scenes().LoadScene(1);
+    world.Scenes().LoadScene(Scenes::ArenaSceneIndex);
     world.RunFrames(30);
     player = PlayerBehaviour::instance;
     ASSERT_NE(player, nullptr);
@@ -60,7 +60,7 @@ TEST_F(TouchArena, OneKindOfInputPerScene) {
   EXPECT_EQ(world.ActiveScene().Find("TouchCanvas"), nullptr);
 
   TouchMode::forced = true;
-  world.Scenes().LoadScene(1);
+  world.Scenes().LoadScene(Scenes::ArenaSceneIndex);
   world.RunFrames(2);
   EXPECT_TRUE(world.ActiveScene().FindComponents<DesktopInput>().empty());
   ASSERT_NE(world.ActiveScene().Find("TouchCanvas"), nullptr);

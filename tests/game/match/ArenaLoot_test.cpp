@@ -55,7 +55,7 @@ struct ArenaLoot : testing::Test {
     input.SetSource(&script);
     Vessik::Core::AutoLoader::LoadAutoLoadableObjects();
     world.Scenes().SetBuildList(Scenes::BuildList());
-    world.Scenes().LoadScene(1);
+    world.Scenes().LoadScene(Scenes::ArenaSceneIndex);
     world.RunFrames(30);
     player = PlayerBehaviour::instance;
     scene = &world.ActiveScene();

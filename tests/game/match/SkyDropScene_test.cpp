@@ -14,14 +14,14 @@ const auto* const g_env = testing::AddGlobalTestEnvironment(new SkyDropPreferenc
 
 TEST(SkyDropLocation, OpensInThePlaneAndLandsThePlayerOnTheField) {
   const std::vector<SceneEntry> list = Scenes::BuildList();
-  ASSERT_GE(list.size(), 3u);
-  EXPECT_EQ(list[2].name, "SkyDrop");
+  ASSERT_GT(list.size(), size_t(Scenes::SkyDropSceneIndex));
+  EXPECT_EQ(list[Scenes::SkyDropSceneIndex].name, "SkyDrop");
 
   InputController::Reset();
   World world;
   LogCapture log;
   world.Scenes().SetBuildList(list);
-  world.Scenes().LoadScene(2);
+  world.Scenes().LoadScene(Scenes::SkyDropSceneIndex);
   world.RunFrames(5, kFrame);
   EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
   auto managers = world.ActiveScene().FindComponents<airManager>();
@@ -34,7 +34,7 @@ TEST(SkyDropLocation, OpensInThePlaneAndLandsThePlayerOnTheField) {
 
   world.RunFrames(60 * 15, kFrame);
   EXPECT_EQ(drop.State(), airManager::DropState::Landed);
-  const Node* zone = world.ActiveScene().FindIncludingInactive("Zone");
+  const Node* zone = world.ActiveScene().FindIncludingInactive("DangerZone");
   ASSERT_NE(zone, nullptr);
   EXPECT_TRUE(zone->ActiveSelf());
   EXPECT_LT(PlayerBehaviour::instance->GetNode().Position().y, 0.5f);

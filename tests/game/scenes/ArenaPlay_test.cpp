@@ -35,7 +35,7 @@ struct ArenaPlay : testing::Test {
     input.SetSource(&script);
     Vessik::Core::AutoLoader::LoadAutoLoadableObjects();
     world.Scenes().SetBuildList(Scenes::BuildList());
-    world.Scenes().LoadScene(1);
+    world.Scenes().LoadScene(Scenes::ArenaSceneIndex);
     world.RunFrames(30);  // land on the floor, draw the rifle
     player = PlayerBehaviour::instance;
     ASSERT_NE(player, nullptr);

@@ -40,7 +40,7 @@ AutopilotMatch Play(uint32_t seed) {
   input.SetSource(&autopilot);
   Vessik::Core::AutoLoader::LoadAutoLoadableObjects();
   world.Scenes().SetBuildList(Scenes::BuildList());
-  world.Scenes().LoadScene(1);
+  world.Scenes().LoadScene(Scenes::ArenaSceneIndex);
   TestSupport::EventJournal journal({&Events::PlayerReloaded, &Events::PlayerFire});
   int pickUps = 0;
   struct Counter {
@@ -109,7 +109,7 @@ SkilledMatch PlaySkilled(uint32_t seed, int frames) {
   Scenes::Autopilot autopilot(world, seed, skills);
   input.SetSource(&autopilot);
   world.Scenes().SetBuildList(Scenes::BuildList());
-  world.Scenes().LoadScene(1);
+  world.Scenes().LoadScene(Scenes::ArenaSceneIndex);
   TestSupport::EventJournal journal({&Events::PlayerGetInVehicle, &Events::PlayerGetOutVehicle});
   SkilledMatch m;
   auto loot = [&] {

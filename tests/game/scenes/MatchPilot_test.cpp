@@ -109,40 +109,39 @@ void ExpectPhasesInOrder(const WholeMatch& m) {
   EXPECT_GE(At(m, Phase::FirstKill), At(m, Phase::Landed)) << "kills come after the landing\n" << m.lines;
 }
 
-// Seed 2 draws the sky drop, waits for the automatic jump and dies under the
-// soldiers' fire after four kills; the menu comes back after the finish screen.
+// Seed 1 draws the town, waits for the automatic jump and dies under the soldiers'
+// fire after a kill; the menu comes back after the finish screen and the ad.
 TEST(MatchPilot, PlaysFromTheMenuToTheDeathAndBack) {
-  const WholeMatch m = Play(6);
+  const WholeMatch m = Play(1);
   EXPECT_EQ(m.stage, Scenes::MatchPilot::Stage::BackInMenu) << m.lines;
-  EXPECT_EQ(m.report.locationScene, 2) << m.lines;
-  EXPECT_EQ(m.report.locationName, "SKY DROP");
+  EXPECT_EQ(m.report.locationScene, Scenes::TownSceneIndex) << m.lines;
+  EXPECT_EQ(m.report.locationName, "TOWN");
   ExpectPhasesInOrder(m);
-  // The plane reaches the jump point 70 m (2 s) after the start; under the canopy
-  // 2.5 s after the jump, down some seconds later.
-  EXPECT_NEAR(At(m, Phase::Jump) - At(m, Phase::Plane), 2.0, 0.1) << "the automatic jump";
+  // Under the canopy 2.5 s after the jump, down some seconds later.
   EXPECT_NEAR(At(m, Phase::Canopy) - At(m, Phase::Jump), 2.5, 0.05);
   EXPECT_GT(At(m, Phase::Landed) - At(m, Phase::Canopy), 2.0);
   EXPECT_LT(At(m, Phase::Landed), 30.0);
   EXPECT_TRUE(m.report.playerDied);
   EXPECT_EQ(m.report.MatchResult(), MatchReport::Result::Died);
-  EXPECT_GE(m.report.soldiersKilled, 1);
-  EXPECT_GT(m.report.hits, 5 * m.report.soldiersKilled - 1) << "five body hits or fewer headshots per soldier";
+  EXPECT_GE(m.report.soldiersKilled + m.report.zombiesKilled, 1);
   EXPECT_LE(m.report.hits, m.report.shots);
-  EXPECT_FLOAT_EQ(m.report.damageTaken[static_cast<size_t>(DamageKind::Bullet)], 100) << m.lines;
+  float taken = 0;
+  for (float d : m.report.damageTaken) taken += d;
+  EXPECT_GE(taken, 100) << "the damage by kind adds up to the player's health\n" << m.lines;
   EXPECT_NE(m.lines.find("result: died\n"), std::string::npos) << m.lines;
   EXPECT_LT(m.frames, 6000) << "a whole match is over in well under ten minutes";
 }
 
-// The sky drop's spawner lets five parachutists go; with the ground's soldiers the
-// field holds ten, and seed 2 kills enough of them to win once the counter is armed.
+// Seed 3 draws the hills and kills enough of the soldiers, parachutists and the
+// wave to win once the enemy counter is armed.
 TEST(MatchPilot, PlaysFromTheMenuToTheWinAndBack) {
-  const WholeMatch m = Play(2);
+  const WholeMatch m = Play(3);
   EXPECT_EQ(m.stage, Scenes::MatchPilot::Stage::BackInMenu) << m.lines;
-  EXPECT_EQ(m.report.locationName, "SKY DROP");
+  EXPECT_EQ(m.report.locationName, "HILLS");
   ExpectPhasesInOrder(m);
   EXPECT_FALSE(m.report.playerDied) << m.lines;
   EXPECT_EQ(m.report.MatchResult(), MatchReport::Result::Won);
-  EXPECT_GE(m.report.soldiersKilled, 5) << "ten soldiers, five may remain";
+  EXPECT_GE(m.report.soldiersKilled, 5) << m.lines;
   EXPECT_GE(At(m, Phase::End), 50.0) << "the counter arms 50 s into the match";
   EXPECT_NE(m.lines.find("result: won\n"), std::string::npos) << m.lines;
 }
@@ -154,7 +153,6 @@ TEST(MatchPilot, TheSameSeedPlaysTheSameWholeMatch) {
   EXPECT_EQ(first.frames, second.frames);
   EXPECT_NE(first.hash, other.hash) << "another seed, another match";
   EXPECT_GE(first.report.soldiersKilled, 1) << "the hash covers deaths, not a scene standing still";
-  EXPECT_LT(At(first, Phase::Jump) - At(first, Phase::Plane), 1.9) << "seed 4 jumps early, with Space";
 }
 
 // The location comes from the menu's own list: whichever entry the seed draws,

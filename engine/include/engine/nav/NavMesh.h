@@ -14,8 +14,8 @@ class Scene;
 class World;
 
 /// The navigation service: a walkable mesh built from a scene's static colliders
-/// (boxes, spheres, capsules and meshes without a rigid body, not triggers), path
-/// queries over it, and the crowd that moves every NavAgent.
+/// (boxes, spheres, capsules, meshes and terrains without a rigid body, not
+/// triggers), path queries over it, and the crowd that moves every NavAgent.
 ///
 /// The mesh is built by Build(scene); when a loaded scene's builder leaves agents
 /// in it, at load, right after the builder; otherwise on first use (an agent's

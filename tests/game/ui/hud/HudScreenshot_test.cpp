@@ -77,7 +77,7 @@ class HudShot : public testing::TestWithParam<Screen> {
     audio.muted = true;
     world->GetModule<AudioSystem>().Configure(audio);
     world->Scenes().SetBuildList(Brakka::Scenes::BuildList());
-    world->Scenes().LoadScene(1);
+    world->Scenes().LoadScene(Brakka::Scenes::ArenaSceneIndex);
     world->RunFrames(1);
     Events::SceneLoaded.Call();
     world->RunFrames(40);

@@ -71,7 +71,7 @@ struct Arena : testing::Test {
     input.SetSource(&script);
     Vessik::Core::AutoLoader::LoadAutoLoadableObjects();
     world.Scenes().SetBuildList(Scenes::BuildList());
-    world.Scenes().LoadScene(1);
+    world.Scenes().LoadScene(Scenes::ArenaSceneIndex);
     world.RunFrames(1);
     // The application object announces the load once per process; later worlds
     // of the same test program announce it here.

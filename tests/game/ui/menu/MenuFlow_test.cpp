@@ -148,8 +148,8 @@ TEST_F(MenuFlow, TheWeaponChoiceStoresWhatItShowsAndWraps) {
 TEST_F(MenuFlow, TheLocationChoiceWrapsBothWays) {
   LocationChoose& choose = *Node("MenuCanvas/LocationChoose").GetComponent<LocationChoose>();
   ASSERT_EQ(choose.locations.size(), Scenes::MenuLocations().size());
-  EXPECT_EQ(choose.locations.front().sceneIndex, 1) << "the arena";
-  // Three entries, as a later build of the list will have.
+  EXPECT_EQ(choose.locations.front().sceneIndex, Scenes::TownSceneIndex) << "the town";
+  // Two more entries, as a later build of the list may have.
   choose.locations.push_back({{}, {1, 0, 0, 1}, 1, "SECOND", "second place"});
   choose.locations.push_back({{}, {0, 0, 1, 1}, 1, "THIRD", "third place"});
   Press(Way::Key, "Enter", Key::Return);
@@ -157,18 +157,18 @@ TEST_F(MenuFlow, TheLocationChoiceWrapsBothWays) {
   Press(Way::Key, "Enter", Key::Return);
   Frames(30);
   ASSERT_TRUE(Shown("LocationChoose"));
-  EXPECT_EQ(choose.locationNameText->text, "ARENA");
+  EXPECT_EQ(choose.locationNameText->text, "TOWN");
   Press(Way::Key, "Left", Key::Left);
   EXPECT_EQ(choose.locationInfoText->text, "third place") << "previous on the first shows the last";
   EXPECT_EQ(choose.locationImage->color, (Engine::Color{0, 0, 1, 1}));
   Press(Way::Mouse, "MenuCanvas/LocationChoose/Next");
-  EXPECT_EQ(choose.locationNameText->text, "ARENA") << "next on the last shows the first";
+  EXPECT_EQ(choose.locationNameText->text, "TOWN") << "next on the last shows the first";
 }
 
-TEST_F(MenuFlow, TheLoadingScreenClimbsTo99AndTheArenaArrivesThroughTheBackgroundLoad) {
+TEST_F(MenuFlow, TheLoadingScreenClimbsTo99AndTheTownArrivesThroughTheBackgroundLoad) {
   Downloading& loading = *Node("MenuCanvas/Downloading").GetComponent<Downloading>();
   Engine::Text* percent = loading.progressText.Get();
-  Vessik::Core::Events::RequestMenuDownloading.Call(1);
+  Vessik::Core::Events::RequestMenuDownloading.Call(Scenes::TownSceneIndex);
   EXPECT_EQ(percent->text, "0%");
   std::vector<std::string> seen{percent->text};
   bool sawHeldLoad = false;
@@ -178,10 +178,29 @@ TEST_F(MenuFlow, TheLoadingScreenClimbsTo99AndTheArenaArrivesThroughTheBackgroun
     if (seen.back() != percent->text) seen.push_back(percent->text);
     if (loading.Load() && loading.Load()->progress >= 0.9f && !loading.Load()->isDone) sawHeldLoad = true;
   }
-  EXPECT_EQ(world.Scenes().ActiveSceneIndex(), 1) << "the arena replaced the menu";
+  EXPECT_EQ(world.Scenes().ActiveSceneIndex(), Scenes::TownSceneIndex) << "the town replaced the menu";
   EXPECT_TRUE(sawHeldLoad) << "the load waited at 0.9 for its activation";
   EXPECT_GE(seen.size(), 2u) << "the percentage moved while loading";
   EXPECT_NE(PlayerBehaviour::instance, nullptr);
+}
+
+// Each entry of the location choice loads its own location: the second one the hills.
+TEST_F(MenuFlow, TheSecondLocationOnTheListLoadsTheHills) {
+  const auto locations = Scenes::MenuLocations();
+  ASSERT_GE(locations.size(), 2u);
+  EXPECT_EQ(locations[0].sceneIndex, Scenes::TownSceneIndex);
+  EXPECT_EQ(locations[1].sceneIndex, Scenes::HillsSceneIndex);
+  Press(Way::Key, "Enter", Key::Return);
+  Frames(30);
+  Press(Way::Key, "Enter", Key::Return);
+  Frames(30);
+  ASSERT_TRUE(Shown("LocationChoose"));
+  Press(Way::Key, "Right", Key::Right);
+  EXPECT_EQ(Node("MenuCanvas/LocationChoose").GetComponent<LocationChoose>()->locationNameText->text, "HILLS");
+  Press(Way::Key, "Enter", Key::Return);
+  for (int i = 0; i < 180 && world.Scenes().ActiveSceneIndex() == Scenes::MenuSceneIndex; ++i) Frames(1);
+  EXPECT_EQ(world.Scenes().ActiveSceneIndex(), Scenes::HillsSceneIndex);
+  EXPECT_EQ(world.ActiveScene().Name(), "Hills");
 }
 
 TEST_F(MenuFlow, ThePercentageRunsFromZeroTo99InAboutASecond) {

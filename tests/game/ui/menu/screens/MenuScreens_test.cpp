@@ -134,11 +134,12 @@ TEST_P(MenuScreens, TheTitleHasItsNameAndItsButtons) {
   EXPECT_LT(shot.Share(column, 0, 1, 0.25f, White), 0.02f) << "the view beside it";
 }
 
-TEST_P(MenuScreens, TheLocationChoiceShowsTheArena) {
+TEST_P(MenuScreens, TheLocationChoiceShowsTheFirstLocation) {
   Shot shot;
   if (!Take("locations", true, shot)) GTEST_SKIP() << "no window could open here";
-  auto arenaGreen = [](Color c) { return std::fabs(c.r - 0.42f) < 0.05f && std::fabs(c.g - 0.5f) < 0.05f; };
-  EXPECT_GT(shot.Share(0.45f, 0.3f, 0.55f, 0.4f, arenaGreen), 0.8f) << "the arena's card in the middle";
+  const Color card = Scenes::MenuLocations().front().imageColor;
+  auto cardColor = [card](Color c) { return std::fabs(c.r - card.r) < 0.05f && std::fabs(c.g - card.g) < 0.05f; };
+  EXPECT_GT(shot.Share(0.45f, 0.3f, 0.55f, 0.4f, cardColor), 0.8f) << "the first location's card in the middle";
   EXPECT_GT(shot.Share(0.3f, 0.06f, 0.7f, 0.14f, White), 0.08f) << "the heading";
   EXPECT_LT(shot.Share(0, 0.08f, 0.3f, 0.24f, White), 0.02f) << "the title screen is gone";
 }

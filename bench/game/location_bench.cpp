@@ -1,0 +1,114 @@
+// The two locations, headless. For each of them:
+//  - BM_LocationLoad: one load as the menu's choice causes it: the scene's
+//    builder (terrain, buildings, the whole match), the navigation mesh built
+//    from its static colliders, and the first frame. One iteration is one load.
+//  - BM_LocationMatchFrame: one frame of the match on the ground: the player
+//    landed and firing (bullets in flight), the location's soldiers and zombies
+//    patrolling and fighting, the cars, the HUD, the zone, the waves and the
+//    parachutists. Set-up plays the plane ride and the descent first.
+// Counters: the navigation mesh's polygons, its build alone (nav_ms) and the
+// scene's nodes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/nav/NavMesh.h"
+#include "game/framework/AutoLoader.h"
+#include "game/input/InputController.h"
+#include "game/match/airManager.h"
+#include "game/player/PlayerBehaviour.h"
+#include "game/scenes/BuildList.h"
+#include "ScratchPreferences.h"
+
+namespace {
+
+BenchSupport::ScratchPreferences scratchPreferences;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Once a world exists: the application object and the tweening set-up, as at launch.
+void Launch() {
+  Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
+  Vessik::Core::AutoLoader::LoadAutoLoadableObjects();
+}
+
+void BM_LocationLoad(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  int polygons = 0, nodes = 0;
+  double navSeconds = 0;
+  for (auto _ : state) {
+    Brakka::InputController::Reset();
+    auto world = std::make_unique<Engine::World>();
+    Launch();
+    world->Scenes().SetBuildList(Brakka::Scenes::BuildList());
+    const auto start = std::chrono::steady_clock::now();
+    world->Scenes().LoadScene(index);
+    world->Step(kFrame);
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    polygons = world->GetModule<Engine::NavMesh>().PolygonCount();
+    nodes = world->ActiveScene().NodeCount();
+    // The navigation mesh's share: the same build again, alone.
+    const auto navStart = std::chrono::steady_clock::now();
+    world->GetModule<Engine::NavMesh>().Build(world->ActiveScene());
+    navSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - navStart).count();
+  }
+  state.counters["nav_ms"] = 1000.0 * navSeconds / static_cast<double>(state.iterations());
+  state.counters["nav_polygons"] = polygons;
+  state.counters["nodes"] = nodes;
+}
+
+void BM_LocationMatchFrame(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  Brakka::InputController::Reset();
+  Engine::World world;
+  Launch();
+  Engine::ScriptedInput script;
+  Engine::InputSystem& input = world.GetModule<Engine::InputSystem>();
+  input.SetSource(&script);
+  world.Scenes().SetBuildList(Brakka::Scenes::BuildList());
+  world.Scenes().LoadScene(index);
+  auto managers = world.ActiveScene().FindComponents<airManager>();
+  for (int i = 0; i < 60 * 40 && !managers.empty() && managers.front()->State() != airManager::DropState::Landed; ++i)
+    world.Step(kFrame);
+  if (managers.empty() || managers.front()->State() != airManager::DropState::Landed) {
+    state.SkipWithError("the player did not land");
+    input.SetSource(nullptr);
+    return;
+  }
+  // Hold the trigger: bullets fly every frame from here on.
+  script.At(world.Time().frameCount + 1).MouseDown();
+  world.Step(kFrame);
+  // The player fights on however it is hit: a frame of a match, not of a finish screen.
+  Brakka::PlayerBehaviour* player = Brakka::PlayerBehaviour::instance;
+  for (auto _ : state) {
+    world.Step(kFrame);
+    if (player && player->hp < 50) {
+      state.PauseTiming();
+      player->AddDeltaHP(50);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["nodes"] = static_cast<double>(world.ActiveScene().NodeCount());
+  state.counters["player_alive"] = Brakka::PlayerBehaviour::instance && Brakka::PlayerBehaviour::instance->IsAlive;
+  input.SetSource(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BM_LocationLoad)
+    ->Arg(Brakka::Scenes::TownSceneIndex)
+    ->Arg(Brakka::Scenes::HillsSceneIndex)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_LocationMatchFrame)
+    ->Arg(Brakka::Scenes::TownSceneIndex)
+    ->Arg(Brakka::Scenes::HillsSceneIndex)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
