@@ -1,12 +1,14 @@
 #include "game/scenes/PlayerAnimatorController.h"
 
 #include "engine/anim/AnimatorController.h"
+#include "game/scenes/HumanoidClips.h"
 
 namespace Brakka {
 
 std::shared_ptr<const Engine::AnimatorController> BuildPlayerAnimatorController(
     const PlayerAnimationParameters& n, const PlayerAnimatorTiming& t) {
   using Test = Engine::AnimatorCondition::Test;
+  namespace Clips = HumanoidClips;
   auto c = std::make_shared<Engine::AnimatorController>();
   c->name = "Player";
   c->AddFloat(n.verticalMovementFloat)
@@ -27,50 +29,60 @@ std::shared_ptr<const Engine::AnimatorController> BuildPlayerAnimatorController(
   // Base layer: feet.
   constexpr int base = 0;
   c->Layer(base).ikPass = true;
-  c->AddState("Locomotion", 1.0f, true, base);
-  c->AddState("Crouch", 1.0f, true, base);
-  c->AddState("JumpStart", t.jumpStart, false, base).Event(0, "StartJumping");
-  c->AddState("InAir", 1.0f, true, base);
-  c->AddState("Land", t.land, false, base).Event(0, "LandSound").Event(t.land, "FinishedJumping");
-  c->AddState("Died", t.death, false, base);
+  // Walking backwards plays the walk too: the legs read as stepping either way.
+  c->AddState("Locomotion", 1.0f, true, base)
+      .Blend(n.verticalMovementFloat, {{-1, Clips::Walk()}, {0, Clips::Idle()}, {1, Clips::Walk()}});
+  c->AddState("Run", 0.7f, true, base).Clip(Clips::Run());
+  c->AddState("Crouch", 1.0f, true, base).Clip(Clips::Crouch());
+  c->AddState("JumpStart", t.jumpStart, false, base).Event(0, "StartJumping").Clip(Clips::JumpStart());
+  c->AddState("InAir", 1.0f, true, base).Clip(Clips::InAir());
+  c->AddState("Land", t.land, false, base).Event(0, "LandSound").Event(t.land, "FinishedJumping").Clip(Clips::Land());
+  c->AddState("Died", t.death, false, base).Clip(Clips::DeathBackward());
   c->Layer(base).defaultState = "Locomotion";
 
-  c->AddAnyStateTransition("Died", base).When(n.dieTrigger);
-  c->AddTransition("Locomotion", "Crouch", base).When(n.crouchBool);
-  c->AddTransition("Crouch", "Locomotion", base).When(n.crouchBool, Test::False);
-  for (const char* ground : {"Locomotion", "Crouch"})
-    c->AddTransition(ground, "JumpStart", base).When(n.groundedBool, Test::False);
-  c->AddTransition("JumpStart", "InAir", base).ExitTime(1);
-  for (const char* air : {"JumpStart", "InAir"}) c->AddTransition(air, "Land", base).When(n.groundedBool);
-  c->AddTransition("Land", "JumpStart", base).When(n.groundedBool, Test::False);
-  c->AddTransition("Land", "Crouch", base).ExitTime(1).When(n.crouchBool);
-  c->AddTransition("Land", "Locomotion", base).ExitTime(1);
+  c->AddAnyStateTransition("Died", base).When(n.dieTrigger).Fade(0.15f);
+  c->AddTransition("Locomotion", "Run", base).When(n.runBool).Fade(0.2f);
+  c->AddTransition("Run", "Locomotion", base).When(n.runBool, Test::False).Fade(0.25f);
+  for (const char* stand : {"Locomotion", "Run"})
+    c->AddTransition(stand, "Crouch", base).When(n.crouchBool).Fade(0.25f);
+  c->AddTransition("Crouch", "Locomotion", base).When(n.crouchBool, Test::False).Fade(0.25f);
+  for (const char* ground : {"Locomotion", "Run", "Crouch"})
+    c->AddTransition(ground, "JumpStart", base).When(n.groundedBool, Test::False).Fade(0.1f);
+  c->AddTransition("JumpStart", "InAir", base).ExitTime(1).Fade(0.15f);
+  for (const char* air : {"JumpStart", "InAir"}) c->AddTransition(air, "Land", base).When(n.groundedBool).Fade(0.08f);
+  c->AddTransition("Land", "JumpStart", base).When(n.groundedBool, Test::False).Fade(0.1f);
+  c->AddTransition("Land", "Crouch", base).ExitTime(1).When(n.crouchBool).Fade(0.2f);
+  c->AddTransition("Land", "Locomotion", base).ExitTime(1).Fade(0.2f);
 
   // Upper-body layer: hands.
   constexpr int upper = 1;
-  c->AddState("Armed", 1.0f, true, upper);
-  c->AddState("Unarmed", 1.0f, true, upper);
+  c->Layer(upper).mask = {"Chest",         "Neck",         "LeftUpperArm", "LeftForearm",
+                          "LeftHand",      "RightUpperArm", "RightForearm", "RightHand"};
+  c->AddState("Armed", 1.0f, true, upper).Clip(Clips::Aim());
+  c->AddState("Unarmed", 1.0f, true, upper).Clip(Clips::Unarmed());
   const float half = t.changeWeapon * 0.5f;
   c->AddState("ChangeWeapon", t.changeWeapon, false, upper)
       .Event(0, "StartChangingWeapon")
       .Event(half, "UnequipEvent")
-      .Event(t.changeWeapon, "FinishChangingWeapon");
-  c->AddState("Reload", t.reload, false, upper).Event(t.reload, "FinishedReloading");
-  c->AddState("StandGrenade", 1.0f, true, upper);
+      .Event(t.changeWeapon, "FinishChangingWeapon")
+      .Clip(Clips::ChangeWeapon());
+  c->AddState("Reload", t.reload, false, upper).Event(t.reload, "FinishedReloading").Clip(Clips::Reload());
+  c->AddState("StandGrenade", 1.0f, true, upper).Clip(Clips::StandGrenade());
   c->AddState("ThrowGrenade", t.throwGrenade, false, upper)
       .Event(t.grenadeRelease, "GrenadeStartFlying")
-      .Event(t.throwGrenade, "GrenadeThrown");
+      .Event(t.throwGrenade, "GrenadeThrown")
+      .Clip(Clips::ThrowGrenade());
   c->Layer(upper).defaultState = "Unarmed";
 
   for (const char* hold : {"Armed", "Unarmed"}) {
-    c->AddTransition(hold, "ChangeWeapon", upper).When(n.changeWeaponTrigger);
-    c->AddTransition(hold, "Reload", upper).When(n.reloadTrigger);
-    c->AddTransition(hold, "StandGrenade", upper).When(n.standGrenadeTrigger);
+    c->AddTransition(hold, "ChangeWeapon", upper).When(n.changeWeaponTrigger).Fade(0.1f);
+    c->AddTransition(hold, "Reload", upper).When(n.reloadTrigger).Fade(0.15f);
+    c->AddTransition(hold, "StandGrenade", upper).When(n.standGrenadeTrigger).Fade(0.2f);
   }
-  c->AddTransition("StandGrenade", "ThrowGrenade", upper).When(n.standThrowGrenadeTrigger);
+  c->AddTransition("StandGrenade", "ThrowGrenade", upper).When(n.standThrowGrenadeTrigger).Fade(0.05f);
   for (const char* clip : {"ChangeWeapon", "Reload", "ThrowGrenade"}) {
-    c->AddTransition(clip, "Unarmed", upper).ExitTime(1).When(n.weaponInt, Test::Equals, -1);
-    c->AddTransition(clip, "Armed", upper).ExitTime(1);
+    c->AddTransition(clip, "Unarmed", upper).ExitTime(1).When(n.weaponInt, Test::Equals, -1).Fade(0.2f);
+    c->AddTransition(clip, "Armed", upper).ExitTime(1).Fade(0.2f);
   }
   return c;
 }

@@ -145,8 +145,7 @@ void BuildSkyDrop(Scene& scene) {
 
   PlayerRigOptions playerOptions;
   playerOptions.cameraLayout.containerLocalPosition = {0.75f, 0.6f, -6.5f};
-  PlayerRig rig = BuildPlayerRig(scene, playerOptions);
-  DrawFigure(*rig.node, 1.9f, {0.2f, 0.35f, 0.7f});
+  PlayerRig rig = BuildPlayerRig(scene, playerOptions);  // with its own body
   if (rig.camera)
     if (auto* camera = rig.camera->GetNode().GetComponentInChildren<Camera>(true))
       camera->background = CameraBackground::SkyGradient;
