@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/enemies/EnemyBehaviourStates.h"
 #include "game/enemies/EnemyCoreStates.h"
+#include "game/enemies/EnemyRagdoll.h"
 #include "game/enemies/EnemyWeapon.h"
 #include "game/framework/Events.h"
 
@@ -84,6 +85,8 @@ void EnemyBehaviour::ShowGait(EnemyGait gait) {
 void EnemyBehaviour::PlayDeath() {
   if (DeathSettings.IsRagdolled) {
     if (Engine::Animator* a = animator.Get()) a->SetEnabled(false);
+    // The skeleton's own bodies, when the rig gave it one, made before the loop below.
+    if (auto* ragdoll = GetNode().GetComponent<EnemyRagdoll>()) ragdoll->GoLimp();
     for (Engine::Rigidbody* body : GetNode().GetComponentsInChildren<Engine::Rigidbody>(true))
       body->isKinematic = false;
   } else {

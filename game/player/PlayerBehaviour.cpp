@@ -202,8 +202,8 @@ void PlayerBehaviour::UpdateSpinePose() {
 
   Engine::Node* spine = IkSettings.Spine.Get();
   if (!spine) return;
-  // The animator poses no bones, so the rest pose stands in for this frame's
-  // animated pose: the turn below never accumulates from frame to frame.
+  // No clip poses the spine, so its rest pose stands in for this frame's animated
+  // pose: the turn below never accumulates from frame to frame.
   spine->SetLocalRotation(spineRestLocalRotation_);
   if (!weaponRaised) return;
   if (Engine::Node* lookAt = IkSettings.LookAt.Get()) spine->LookAt(lookAt->Position());

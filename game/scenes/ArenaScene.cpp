@@ -58,21 +58,6 @@ Node& Block(Scene& scene, const char* name, Vector3 center, Vector3 size, Vector
 }
 
 /// A capsule body drawn around a character's controller (the rigs carry no meshes).
-Node& Figure(Scene& scene, Node& character, float height, Color color) {
-  Node& body = scene.CreateNode("Figure", &character);
-  body.SetLocalPosition({0, height * 0.5f, 0});
-  body.SetLocalScale({0.6f, height * 0.5f, 0.6f});
-  body.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
-    m.primitive = PrimitiveMesh::Capsule;
-    m.color = color;
-  });
-  Node& visor = scene.CreateNode("Visor", &character);
-  visor.SetLocalPosition({0, height * 0.85f, 0.3f});
-  visor.SetLocalScale({0.5f, 0.15f, 0.2f});
-  visor.AddComponent<MeshRenderer>([](MeshRenderer& m) { m.color = {0.1f, 0.1f, 0.12f}; });
-  return body;
-}
-
 void Gun(Scene& scene, Node& weapon, Color color) {
   Node& mesh = scene.CreateNode("GunMesh", &weapon);
   mesh.SetLocalPosition({0, 0, 0.3f});
@@ -183,10 +168,7 @@ void BuildArena(Scene& scene) {
   report.player = rig.player;
   if (auto* camera = scene.FindIncludingInactive("Camera"))
     if (auto* c = camera->GetComponent<Camera>()) c->background = CameraBackground::SkyGradient;
-  Node& skin = Figure(scene, *rig.node, 1.9f, {0.2f, 0.35f, 0.7f});
-  rig.vehicleAbility->skin = skin;
-  // Not the visor: the whole figure hides, so the visor goes under the body's node too.
-  if (Node* visor = rig.node->FindChild("Visor")) visor->SetParent(&skin, true);
+  rig.vehicleAbility->skin = rig.figure;
   rig.node->AddComponent<GrenadePouch>([](GrenadePouch& p) { p.Count = 2; });
   rig.node->AddComponent<PlayerAutoshoot>();  // on when the player chose it in the settings
   for (PlayerWeapon* w : rig.weapons) Gun(scene, w->GetNode(), {0.15f, 0.15f, 0.16f});
@@ -217,6 +199,7 @@ void BuildArena(Scene& scene) {
       {{14, 0, 4}, {{14, 0, 4}, {14, 0, -10}}},
       {{0, 0, 22}, {{0, 0, 22}, {10, 0, 24}}},
   };
+  int look = 0;
   for (const Post& p : soldiers) {
     SoldierRigOptions o;
     o.position = p.at;
@@ -224,8 +207,8 @@ void BuildArena(Scene& scene) {
     o.waitTime = 2;
     o.bulletTemplate = &bullet;
     o.radarIcon = hud.soldierRadarIcon;
-    SoldierRig s = BuildSoldierRig(scene, o);
-    Figure(scene, *s.node, 1.9f, {0.45f, 0.42f, 0.3f});
+    o.look = look++;
+    BuildSoldierRig(scene, o);
   }
   const Post zombies[] = {{{-18, 0, -4}, {{-18, 0, -4}, {-18, 0, 8}}}, {{20, 0, -18}, {{20, 0, -18}, {8, 0, -20}}}};
   for (const Post& p : zombies) {
@@ -234,8 +217,8 @@ void BuildArena(Scene& scene) {
     o.waypoints = p.route;
     o.waitTime = 1;
     o.radarIcon = hud.zombieRadarIcon;
-    ZombieRig z = BuildZombieRig(scene, o);
-    Figure(scene, *z.node, 1.9f, {0.3f, 0.55f, 0.25f});
+    o.look = look++;
+    BuildZombieRig(scene, o);
   }
 }
 

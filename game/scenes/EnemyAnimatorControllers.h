@@ -1,7 +1,9 @@
 #pragma once
-// The soldier's and the zombie's animator controllers (scene data).
+// The soldier's and the zombie's animator controllers (scene data), posing the
+// HumanoidFigure skeleton with HumanoidClips and cross-fading between states.
 //  - Soldier: floats "Forward" and "Strafe", trigger "Die". "Idle" / "Run" loops
-//    on Forward, "StrafeLeft" / "StrafeRight" loops on Strafe, "Die" from any
+//    on Forward (both showing one blend of stand, walk and run on it),
+//    "StrafeLeft" / "StrafeRight" loops on Strafe, "Die" from any
 //    state on the trigger, final.
 //  - Zombie: bools "Walk", "Run", "Attack", trigger "Death". "Idle", "Walk",
 //    "Run" and "Attack" loops; the attack clip calls OnAttack at its blow, once

@@ -12,9 +12,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/enemies/EnemyDamagable.h"
 #include "game/enemies/EnemyHealthBar.h"
+#include "game/enemies/EnemyRagdoll.h"
 #include "game/enemies/EnemyWeapon.h"
 #include "game/enemies/ZombieBehaviour.h"
 #include "game/enemies/ZombieDamagable.h"
@@ -22,6 +24,7 @@
 #include "game/gamestate/Layers.h"
 #include "game/player/bullets/EnemyBullet.h"
 #include "game/scenes/EnemyAnimatorControllers.h"
+#include "game/scenes/HumanoidFigure.h"
 #include "game/scenes/Sounds.h"
 #include "game/ui/hud/EnemyRadarableObject.h"
 
@@ -53,8 +56,8 @@ Node& AddHitZone(Node& parent, const char* name, Vector3 local, Configure&& shap
 }
 
 // Everything the soldier and the zombie share, up to (not including) the enemy behaviour.
-void BuildBody(Engine::Scene& scene, const char* name, const EnemyRigOptions& o, EnemyRigParts& rig,
-               std::shared_ptr<const Engine::AnimatorController> controller) {
+Humanoid BuildBody(Engine::Scene& scene, const char* name, const EnemyRigOptions& o, EnemyRigParts& rig,
+                   std::shared_ptr<const Engine::AnimatorController> controller, const HumanoidOptions& body) {
   Node& node = scene.CreateNode(name);
   node.layer = Engine::Layers::IgnoreQueries;
   node.tag = "EnemyCountTag";
@@ -99,6 +102,9 @@ void BuildBody(Engine::Scene& scene, const char* name, const EnemyRigOptions& o,
     w.SetPosition(o.waypoints[i]);
     rig.waypoints.push_back(&w);
   }
+  const Humanoid figure = BuildHumanoid(node, body);
+  rig.figure = figure.figure;
+  return figure;
 }
 
 void RadarMark(Node& node, const EnemyRigOptions& o) {
@@ -127,15 +133,22 @@ Node& BuildEnemyBulletTemplate(Engine::Scene& scene) {
 
 SoldierRig BuildSoldierRig(Engine::Scene& scene, const SoldierRigOptions& o) {
   SoldierRig rig;
-  BuildBody(scene, "Soldier", o, rig, BuildSoldierAnimatorController());
+  HumanoidOptions body;
+  body.arms = HumanoidArms::HoldingGun;
+  body.look = SoldierLook(o.look);
+  const Humanoid figure = BuildBody(scene, "Soldier", o, rig, BuildSoldierAnimatorController(), body);
   Node& node = *rig.node;
 
   rig.item = &Child(node, "DropItem", {0, 1, 0.3f});
   rig.item->SetActive(false);
 
-  rig.spine = &Child(node, "Spine", {0, 1.2f, 0});
-  Node& gun = Child(*rig.spine, "Gun", {0.2f, 0.1f, 0.3f});
-  rig.muzzle = &Child(gun, "Muzzle", {0, 0, 0.4f});
+  // The gun hangs on the spine, which aims it; the arms rest round it.
+  rig.spine = figure.Bone(HumanoidBone::Spine);
+  Node& gun = Child(*rig.spine, "Gun", HumanoidGunHold::kRightHand + Vector3(0, 0, 0.1f));
+  Node& gunMesh = Child(gun, "GunMesh", {0, 0.02f, 0.25f});
+  gunMesh.SetLocalScale({0.07f, 0.11f, 0.65f});
+  gunMesh.AddComponent<Engine::MeshRenderer>([](Engine::MeshRenderer& m) { m.color = {0.14f, 0.14f, 0.15f}; });
+  rig.muzzle = &Child(gun, "Muzzle", {0, 0.02f, 0.6f});
   Engine::ParticleSystem& flash = rig.muzzle->AddComponent<Engine::ParticleSystem>([](Engine::ParticleSystem& p) {
     p.duration = 0.05f;
     p.looping = false;
@@ -175,13 +188,29 @@ SoldierRig BuildSoldierRig(Engine::Scene& scene, const SoldierRigOptions& o) {
     h.holder = rig.healthBarHolder;
     h.fillImage = rig.healthBarFill;
   });
+  node.AddComponent<EnemyRagdoll>([&](EnemyRagdoll& r) {
+    using H = HumanoidBone;
+    const std::pair<H, H> parts[EnemyRagdoll::PartCount] = {
+        {H::Hips, H::Spine},          {H::Chest, H::Neck},           {H::Head, H::Head},
+        {H::LeftUpperArm, H::LeftForearm}, {H::LeftForearm, H::LeftHand}, {H::RightUpperArm, H::RightForearm},
+        {H::RightForearm, H::RightHand},   {H::LeftThigh, H::LeftShin},   {H::LeftShin, H::LeftFoot},
+        {H::RightThigh, H::RightShin},     {H::RightShin, H::RightFoot}};
+    for (int i = 0; i < EnemyRagdoll::PartCount; ++i) {
+      r.parts[static_cast<size_t>(i)] = figure.Bone(parts[i].first);
+      if (parts[i].second != parts[i].first) r.ends[static_cast<size_t>(i)] = figure.Bone(parts[i].second);
+    }
+    r.held = &gunMesh;
+  });
   RadarMark(node, o);
   return rig;
 }
 
 ZombieRig BuildZombieRig(Engine::Scene& scene, const ZombieRigOptions& o) {
   ZombieRig rig;
-  BuildBody(scene, "Zombie", o, rig, BuildZombieAnimatorController());
+  HumanoidOptions body;
+  body.arms = HumanoidArms::Reaching;
+  body.look = ZombieLook(o.look);
+  BuildBody(scene, "Zombie", o, rig, BuildZombieAnimatorController(), body);
   Node& node = *rig.node;
 
   rig.head = &AddHitZone<ZombieDamagableHead, Engine::SphereCollider>(

@@ -6,7 +6,9 @@
 // health bar; children: the eye, a head and a body hit zone (layer
 // "EnemyDamagable", kinematic bodies for the ragdoll), a blood effect and the
 // health-bar holder with its fill image; for the soldier also an inactive item
-// released at death and a spine bone carrying the gun with its muzzle. Waypoints are
+// released at death and a gun with its muzzle on the spine bone; and the humanoid
+// skeleton with its skinned body (HumanoidFigure: the soldier's arms round the gun,
+// the zombie's reaching out), in one of a few looks. Waypoints are
 // root nodes of their own. The navigation mesh ignores all of it (no static
 // colliders). Used by the location scenes, the tests and the benchmarks.
 #include <functional>
@@ -40,6 +42,8 @@ struct EnemyRigOptions {
   float waitTime = 0;
   /// The icon template of a radar mark (HudRig); nullptr: no mark.
   Engine::Node* radarIcon = nullptr;
+  /// Which of the kind's looks (colours, gear) the body wears; wraps.
+  int look = 0;
 };
 
 struct SoldierRigOptions : EnemyRigOptions {
@@ -66,6 +70,8 @@ struct EnemyRigParts {
   Engine::Node* blood = nullptr;
   Engine::Node* healthBarHolder = nullptr;
   Engine::Image* healthBarFill = nullptr;
+  /// The node of the skinned body.
+  Engine::Node* figure = nullptr;
   /// The soldier's item released at death (none for the zombie).
   Engine::Node* item = nullptr;
   std::vector<Engine::Node*> waypoints;

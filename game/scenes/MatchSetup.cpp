@@ -56,26 +56,12 @@ using namespace Engine;
 
 namespace {
 
-const Color kSoldierColor{0.45f, 0.42f, 0.3f};
-const Color kZombieColor{0.3f, 0.55f, 0.25f};
 
 void Gun(Scene& scene, Node& weapon, Color color) {
   Node& mesh = scene.CreateNode("GunMesh", &weapon);
   mesh.SetLocalPosition({0, 0, 0.3f});
   mesh.SetLocalScale({0.08f, 0.12f, 0.7f});
   mesh.AddComponent<MeshRenderer>([&](MeshRenderer& m) { m.color = color; });
-}
-
-// The player's figure, the part that hides in a car (the visor goes with it).
-void PlayerFigure(Scene& scene, PlayerRig& rig) {
-  DrawFigure(*rig.node, 1.9f, {0.2f, 0.35f, 0.7f});
-  Node* skin = rig.node->FindChild("Figure");
-  if (!skin) return;
-  Node& visor = scene.CreateNode("Visor", skin);
-  visor.SetPosition(rig.node->TransformPoint({0, 1.9f * 0.85f, 0.3f}));
-  visor.SetLocalScale({0.5f / 0.6f, 0.15f / 0.95f, 0.2f / 0.6f});
-  visor.AddComponent<MeshRenderer>([](MeshRenderer& m) { m.color = {0.1f, 0.1f, 0.12f}; });
-  if (rig.vehicleAbility) rig.vehicleAbility->skin = *skin;
 }
 
 Node& UiNode(Scene& scene, const char* name, Node& parent) {
@@ -189,8 +175,8 @@ void Enemies(Scene& scene, Match& m, const MatchPlaces& p) {
     o.waitTime = 2;
     o.bulletTemplate = &bullet;
     o.radarIcon = m.hud.soldierRadarIcon;
+    o.look = static_cast<int>(m.soldiers.size()) % 5;  // the five kits in turn
     SoldierRig s = BuildSoldierRig(scene, o);
-    DrawFigure(*s.node, 1.9f, kSoldierColor);
     m.soldiers.push_back(s);
   }
   for (const EnemyPost& post : p.zombies) {
@@ -199,8 +185,8 @@ void Enemies(Scene& scene, Match& m, const MatchPlaces& p) {
     for (const Vector3& w : post.route) o.waypoints.push_back(g(w));
     o.waitTime = 1;
     o.radarIcon = m.hud.zombieRadarIcon;
+    o.look = static_cast<int>(m.zombies.size()) % 2;
     ZombieRig z = BuildZombieRig(scene, o);
-    DrawFigure(*z.node, 1.9f, kZombieColor);
     m.zombies.push_back(z);
   }
 
@@ -295,7 +281,8 @@ Match BuildMatch(Scene& scene, const MatchPlaces& p) {
   if (rig.camera)
     if (auto* camera = rig.camera->GetNode().GetComponentInChildren<Camera>(true))
       camera->background = CameraBackground::SkyGradient;
-  PlayerFigure(scene, rig);
+  // The figure is what hides in a car.
+  if (rig.vehicleAbility && rig.figure) rig.vehicleAbility->skin = *rig.figure;
   rig.node->AddComponent<GrenadePouch>([](GrenadePouch& pouch) { pouch.Count = 2; });
   rig.node->AddComponent<PlayerAutoshoot>();  // on when the player chose it in the settings
   for (PlayerWeapon* w : rig.weapons) Gun(scene, w->GetNode(), {0.15f, 0.15f, 0.16f});

@@ -232,8 +232,6 @@ void BuildMenuPlayer(Scene& scene) {
   for (const std::string& tag : MenuWeaponTags()) o.weapons.push_back({tag});
   o.startWeapon = 0;
   PlayerRig rig = BuildPlayerRig(scene, o);
-  Mesh(scene, "Figure", rig.node, {0, 0.95f, 0}, {0.6f, 0.95f, 0.6f}, {0.2f, 0.35f, 0.7f}, PrimitiveMesh::Capsule);
-  Mesh(scene, "Visor", rig.node, {0, 1.62f, 0.3f}, {0.5f, 0.15f, 0.2f}, {0.1f, 0.1f, 0.12f});
   for (PlayerWeapon* w : rig.weapons) GunModel(scene, w->GetNode(), w->GetNode().tag, 0.8f);
   rig.node->AddComponent<PlayerMenuWeapon>();
 }

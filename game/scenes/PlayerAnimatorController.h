@@ -1,12 +1,15 @@
 #pragma once
-// The player's animator controller (scene data). Two layers:
-//  - base (with the inverse-kinematics pass): "Locomotion" and "Crouch" loops; on
+// The player's animator controller (scene data), with the HumanoidClips poses and
+// cross-fades between them. Two layers:
+//  - base (with the inverse-kinematics pass): "Locomotion" (a blend of idle and
+//    walk on Forward), "Run" (while IsRun) and "Crouch" loops; on
 //    leaving the ground "JumpStart" (calls StartJumping) -> "InAir"; on touching
 //    ground "Land" (calls LandSound, then FinishedJumping at its end); "Died" from
 //    any state on the death trigger, final. Moving on the ground out of a vehicle
 //    plays "Walk", and "Run" while running; both call PlayFootstepSound at each
-//    foot contact.
-//  - upper body: "Armed" / "Unarmed" holds; "ChangeWeapon" (StartChangingWeapon at
+//    foot contact. Standing, "Locomotion" blends idle and walk on "Forward".
+//  - upper body (chest, neck and arms only, over the legs): "Armed" / "Unarmed"
+//    holds; "ChangeWeapon" (StartChangingWeapon at
 //    its start, UnequipEvent half-way, FinishChangingWeapon at its end) and
 //    "Reload" (FinishedReloading at its end); "StandGrenade", the grenade held
 //    ready, then "ThrowGrenade" (GrenadeStartFlying at the release,

@@ -28,6 +28,7 @@
 #include "game/player/bullets/PlayerBullet.h"
 #include "game/player/weapon/PlayerWeapon.h"
 #include "game/scenes/FootstepSurfaces.h"
+#include "game/scenes/HumanoidFigure.h"
 #include "game/scenes/Sounds.h"
 #include "game/vehicles/PlayerVehicleAbility.h"
 
@@ -62,7 +63,8 @@ PlayerWeapon& BuildWeapon(Engine::Scene& scene, Node* parent, Node& hand, Node& 
   Node& muzzle = scene.CreateNode("Muzzle", &gun);
   muzzle.SetLocalPosition({0, 0.05f, 0.6f});
   Node& grip = scene.CreateNode("LeftHandGrip", &gun);
-  grip.SetLocalPosition({0, -0.05f, 0.35f});
+  // Where the figure's left hand rests (HumanoidGunHold), within the arm's reach.
+  grip.SetLocalPosition({0, -0.05f, 0.15f});
   Node& scopeCamera = scene.CreateNode("ScopeCamera", &gun);
   scopeCamera.SetLocalPosition({0.35f, 0.05f, -1.1f});
 
@@ -171,17 +173,18 @@ PlayerRig BuildPlayerRig(Engine::Scene& scene, const PlayerRigOptions& options) 
   rig.animator = &node.AddComponent<Engine::Animator>([&](Engine::Animator& a) {
     a.controller = BuildPlayerAnimatorController({}, options.timing);
     a.leftHandBone = "LeftHand";
+    a.limbIK = true;
   });
   rig.audio = &node.AddComponent<Engine::AudioSource>();
 
-  Node& hips = scene.CreateNode("Hips", &node);
-  hips.SetLocalPosition({0, 1, 0});
-  rig.spine = &scene.CreateNode("Spine", &hips);
-  rig.spine->SetLocalPosition({0, 0.3f, 0});
-  rig.rightHand = &scene.CreateNode("RightHand", rig.spine);
-  rig.rightHand->SetLocalPosition({0.25f, 0.1f, 0.35f});
-  rig.leftHand = &scene.CreateNode("LeftHand", rig.spine);
-  rig.leftHand->SetLocalPosition({-0.25f, 0.1f, 0.35f});
+  HumanoidOptions body;
+  body.arms = HumanoidArms::HoldingGun;
+  body.look = PlayerLook();
+  const Humanoid figure = BuildHumanoid(node, body);
+  rig.spine = figure.Bone(HumanoidBone::Spine);
+  rig.rightHand = figure.Bone(HumanoidBone::RightHand);
+  rig.leftHand = figure.Bone(HumanoidBone::LeftHand);
+  rig.figure = figure.figure;
 
   rig.bulletTemplate = &BulletTemplate(scene);
   for (const PlayerRigWeapon& w : options.weapons)

@@ -1,8 +1,9 @@
 #pragma once
 // Builds the player character for a scene: the "Player" node (layer and tag
 // "Player") with its CharacterController, Animator (the player's controller),
-// AudioSource with short generated clips, a small bone chain (Hips -> Spine ->
-// RightHand / LeftHand), a "LookAt" point, the weapon objects under the right hand
+// AudioSource with short generated clips, the humanoid skeleton and skinned body
+// (HumanoidFigure, arms resting round the gun; the left hand reaches the gun's
+// fore-grip by two-bone IK), a "LookAt" point, the weapon objects under the right hand
 // (each a PlayerWeapon with muzzle, fore-grip and scope-camera markers, and a
 // WeaponPickUp whose trigger is off while carried), and the third-person camera
 // rig following the player; the vehicle ability, the grenade template (inactive,
@@ -74,6 +75,8 @@ struct PlayerRig {
   Engine::Node* spine = nullptr;
   Engine::Node* rightHand = nullptr;
   Engine::Node* leftHand = nullptr;
+  /// The node of the skinned body (hidden while driving).
+  Engine::Node* figure = nullptr;
   Engine::Node* lookAt = nullptr;
   /// The inactive bullet template the weapons fire.
   Engine::Node* bulletTemplate = nullptr;

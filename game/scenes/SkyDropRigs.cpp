@@ -19,6 +19,7 @@
 #include "game/match/PlaneFlight.h"
 #include "game/match/airManager.h"
 #include "game/player/PlayerBehaviour.h"
+#include "game/scenes/HumanoidFigure.h"
 #include "game/scenes/PlayerRig.h"
 
 namespace Brakka {
@@ -61,7 +62,13 @@ Node& Canopy(Node& parent, Color color) {
 }  // namespace
 
 void DrawFigure(Node& character, float height, Color color) {
-  Mesh(character, "Figure", PrimitiveMesh::Capsule, {0, height * 0.5f, 0}, {0.6f, height * 0.5f, 0.6f}, color);
+  HumanoidOptions o;
+  o.height = height;
+  o.look = SoldierLook(0);
+  o.look.shirt = color;
+  // One child holds the whole person: the parachute lets go of its first two
+  // children (body and canopy) on landing.
+  BuildHumanoid(character.GetScene().CreateNode("Figure", &character), o);
 }
 
 std::shared_ptr<const Engine::AnimatorController> BuildCanopyAnimatorController() {
@@ -156,9 +163,9 @@ std::vector<SoldierRig> BuildSoldierTemplates(Engine::Scene& scene, Node& bullet
       const float a = (static_cast<float>(k) / 8 + static_cast<float>(i) * 0.05f) * 6.2831853f;
       o.waypoints.push_back(routeCentre + Vector3(std::cos(a), 0, std::sin(a)) * routeRadius);
     }
+    o.look = i;
     SoldierRig rig = BuildSoldierRig(scene, o);
     rig.node->name = "Soldier " + std::to_string(i + 1);
-    DrawFigure(*rig.node, 1.9f, {0.45f, 0.42f, 0.3f});
     rig.node->SetActive(false);
     out.push_back(rig);
   }

@@ -87,7 +87,8 @@ Engine::Node& BuildEnemyParachuteTemplate(Engine::Scene& scene, std::vector<std:
 /// A helicopter on the closed loop `loop`, each leg taking `moveTime` seconds.
 Helicopter& BuildHelicopter(Engine::Scene& scene, const std::vector<Engine::Vector3>& loop, float moveTime = 6);
 
-/// A capsule drawn around a character of `height` metres (the rigs carry no meshes).
+/// A still person (HumanoidFigure, arms hanging) of `height` metres in a shirt of
+/// `color`, for figures with no rig of their own: the parachutist, the gunner.
 void DrawFigure(Engine::Node& character, float height, Engine::Color color);
 
 }  // namespace Brakka

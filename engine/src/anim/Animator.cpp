@@ -46,6 +46,7 @@ Animator::Animator(const Animator& o)
       rightHandBone(o.rightHandBone),
       leftFootBone(o.leftFootBone),
       rightFootBone(o.rightFootBone),
+      limbIK(o.limbIK),
       handlers_(o.handlers_) {}
 
 Animator::~Animator() = default;
@@ -59,6 +60,7 @@ void Animator::VisitFields(FieldVisitor& v) {
   v("rightHandBone", rightHandBone);
   v("leftFootBone", leftFootBone);
   v("rightFootBone", rightFootBone);
+  v("limbIK", limbIK);
   // Listed so that Spawn points a copy's handlers at the copy's behaviours.
   for (EventHandler& h : handlers_) v("eventHandler", static_cast<RefBase&>(h.owner));
 }
@@ -103,6 +105,7 @@ void Animator::Bind() const {
     params_[i].b = p.type == Type::Bool && p.defaultValue != 0;
   }
   layers_.assign(bound_->layers.size(), LayerState{});
+  bonesBoundTo_ = nullptr;
   for (size_t l = 0; l < layers_.size(); ++l)
     if (bound_->layers[l].defaultState >= 0) EnterState(l, bound_->layers[l].defaultState, 0);
 }
@@ -283,6 +286,8 @@ void Animator::EnterState(size_t layer, int state, float normalizedTime) const {
   }
   L.fresh = true;
   L.serial = ++nextSerial_;
+  L.fromState = -1;
+  L.fade = L.fadeLength = 0;
 }
 
 bool Animator::TryTransition(size_t layer) {
@@ -314,7 +319,14 @@ bool Animator::TryTransition(size_t layer) {
     for (const auto& c : t.conditions)
       if (bound_->parameters[static_cast<size_t>(c.parameter)].type == Type::Trigger)
         params_[static_cast<size_t>(c.parameter)].b = false;
+    const int from = L.state;
+    const float fromTime = L.time;
     EnterState(layer, t.to, t.offset);
+    if (t.duration > 0 && !bound_->bones.empty()) {
+      L.fromState = from;
+      L.fromTime = fromTime;
+      L.fadeLength = t.duration;
+    }
   };
 
   for (const auto& t : cl.anyState) {
@@ -345,6 +357,7 @@ void Animator::Advance(float deltaTime) {
     TryTransition(l);
     PlayLayer(l, step);
   }
+  if (IsLive() && bound_ == playing) ApplyPose();
 }
 
 void Animator::PlayLayer(size_t layer, float deltaTime) {
@@ -353,6 +366,14 @@ void Animator::PlayLayer(size_t layer, float deltaTime) {
   const int state = L.state;
   const auto& st = bound_->layers[layer].states[static_cast<size_t>(state)];
   const float len = st.length;
+  if (L.fromState >= 0) {
+    // The state fading out keeps moving so the blend does not freeze its pose.
+    const auto& from = bound_->layers[layer].states[static_cast<size_t>(L.fromState)];
+    L.fromTime += deltaTime * from.speed;
+    if (from.loop) L.fromTime = std::fmod(L.fromTime, from.length);
+    L.fade += deltaTime;
+    if (L.fade >= L.fadeLength) L.fromState = -1;
+  }
   float lo = L.time;
   const float hi = lo + deltaTime * st.speed;
   bool inclusive = L.fresh;
@@ -472,6 +493,8 @@ Node* Animator::ResolveBone(IKGoal goal) {
   link.node = Ref<Node>(n);
   link.resolvedName = name;
   link.moved = false;
+  link.mid = Ref<Node>();
+  link.root = Ref<Node>();
   if (n) {
     link.restPosition = n->LocalPosition();
     link.restRotation = n->LocalRotation();
@@ -483,12 +506,16 @@ void Animator::RunIKPass() {
   if (!EnsureBound() || !bound_->anyIKPass) return;
   // With no clips, a bone's animated pose is the local pose it had before IK first
   // moved it; put it back so each pass pulls from there instead of from last frame.
+  // Bones a clip poses got this frame's pose already.
   for (BoneLink& link : bones_) {
+    if (!link.moved) continue;
     Node* n = link.node.Get();
-    if (n && link.moved) {
+    if (n && !IsPosed(n)) {
       n->SetLocalPosition(link.restPosition);
       n->SetLocalRotation(link.restRotation);
     }
+    if (Node* m = link.mid.Get(); m && !IsPosed(m)) m->SetLocalRotation(link.midRest);
+    if (Node* r = link.root.Get(); r && !IsPosed(r)) r->SetLocalRotation(link.rootRest);
   }
   const auto playing = bound_;
   for (size_t l = 0; l < playing->layers.size(); ++l) {
@@ -517,10 +544,172 @@ void Animator::RunIKPass() {
         continue;
       }
       bones_[gi].moved = true;
-      if (g.positionWeight > 0) bone->SetPosition(Vector3::Lerp(bone->Position(), g.position, g.positionWeight));
+      if (g.positionWeight > 0) {
+        const Vector3 target = Vector3::Lerp(bone->Position(), g.position, g.positionWeight);
+        if (limbIK) BendLimb(bones_[gi], *bone, target);
+        else bone->SetPosition(target);
+      }
       if (g.rotationWeight > 0) bone->SetRotation(Quaternion::Slerp(bone->Rotation(), g.rotation, g.rotationWeight));
     }
   }
+}
+
+}  // namespace Engine
+
+namespace Engine {
+
+// ---- poses -----------------------------------------------------------------------
+
+void Animator::BindBones() {
+  const auto& names = bound_->bones;
+  // A bone posed under an earlier controller keeps the rest it had then, not the
+  // pose it was left in.
+  struct Known {
+    Node* node;
+    Quaternion rotation;
+    Vector3 position;
+  };
+  std::vector<Known> known;
+  for (size_t b = 0; b < boneNodes_.size(); ++b)
+    if (Node* n = boneNodes_[b].Get()) known.push_back({n, boneRest_[b], boneRestPosition_[b]});
+  boneNodes_.assign(names.size(), Ref<Node>());
+  boneRest_.assign(names.size(), Quaternion::Identity());
+  boneRestPosition_.assign(names.size(), Vector3());
+  pose_.assign(names.size(), BonePose{});
+  for (size_t b = 0; b < names.size(); ++b) {
+    Node* n = GetNode().FindDescendant(names[b]);
+    if (!n) {
+      ReportOnce("posed bone", names[b], [&] {
+        return "Animator: node '" + GetNode().name + "' has no bone named '" + names[b] + "' for the clips of '" +
+               controller->name + "'; that bone is not posed. Name the skeleton's nodes as the clips do.";
+      }, true);
+      continue;
+    }
+    boneNodes_[b] = Ref<Node>(n);
+    boneRest_[b] = n->LocalRotation();
+    boneRestPosition_[b] = n->LocalPosition();
+    for (const Known& k : known)
+      if (k.node == n) {
+        boneRest_[b] = k.rotation;
+        boneRestPosition_[b] = k.position;
+      }
+  }
+  bonesBoundTo_ = bound_.get();
+}
+
+bool Animator::SampleState(size_t layer, int state, float time, size_t bone, BonePose& out) const {
+  const auto& st = bound_->layers[layer].states[static_cast<size_t>(state)];
+  if (st.motions.empty()) return false;
+  const float phase = Clamp01(time / st.length);
+  auto sample = [&](const CompiledAnimatorController::Motion& m) {
+    const BoneTrack* track = m.trackOfBone[bone];
+    if (!track) return BonePose{};
+    const float t = phase * m.clip->length;
+    return BonePose{track->Sample(t), track->SampleOffset(t)};
+  };
+  if (st.blendParameter < 0 || st.motions.size() == 1) {
+    out = sample(st.motions.front());
+    return true;
+  }
+  const float v = params_[static_cast<size_t>(st.blendParameter)].f;
+  const auto& ms = st.motions;
+  if (v <= ms.front().threshold) {
+    out = sample(ms.front());
+    return true;
+  }
+  if (v >= ms.back().threshold) {
+    out = sample(ms.back());
+    return true;
+  }
+  size_t i = 1;
+  while (i + 1 < ms.size() && ms[i].threshold < v) ++i;
+  out = Mix(sample(ms[i - 1]), sample(ms[i]), InverseLerp(ms[i - 1].threshold, ms[i].threshold, v));
+  return true;
+}
+
+void Animator::ApplyPose() {
+  if (bound_->bones.empty()) return;
+  if (bonesBoundTo_ != bound_.get()) BindBones();
+  std::fill(pose_.begin(), pose_.end(), BonePose{});
+  for (size_t l = 0; l < layers_.size(); ++l) {
+    const LayerState& L = layers_[l];
+    if (L.state < 0) continue;
+    const auto& cl = bound_->layers[l];
+    const bool fading = L.fromState >= 0 && L.fade < L.fadeLength;
+    const float f = fading ? L.fade / L.fadeLength : 1.0f;
+    for (size_t b = 0; b < pose_.size(); ++b) {
+      if (!cl.poses[b]) continue;
+      const BonePose below = pose_[b];
+      BonePose to = below, from = below;
+      SampleState(l, L.state, L.time, b, to);
+      BonePose q = to;
+      if (fading) {
+        SampleState(l, L.fromState, L.fromTime, b, from);
+        q = Mix(from, to, f);
+      }
+      pose_[b] = cl.weight >= 1 ? q : Mix(below, q, cl.weight);
+    }
+  }
+  for (size_t b = 0; b < pose_.size(); ++b)
+    if (Node* n = boneNodes_[b].Get()) {
+      n->SetLocalRotation(boneRest_[b] * pose_[b].rotation);
+      if (bound_->movedBones[b]) n->SetLocalPosition(boneRestPosition_[b] + pose_[b].offset);
+    }
+}
+
+bool Animator::IsPosed(const Node* n) const {
+  for (const Ref<Node>& r : boneNodes_)
+    if (r.Get() == n) return true;
+  return false;
+}
+
+void Animator::BendLimb(BoneLink& link, Node& end, Vector3 goal) {
+  Node* mid = link.mid.Get();
+  Node* root = link.root.Get();
+  if (!mid || !root) {
+    mid = end.Parent();
+    root = mid ? mid->Parent() : nullptr;
+    // The limb must hang below the animator: turning the animator's own node
+    // would swing the whole character.
+    const bool below = root && root != &GetNode() && mid != &GetNode() && root->IsChildOf(GetNode());
+    if (!below) {
+      ReportOnce("limb", end.name, [&] {
+        return "Animator: the IK bone '" + end.name + "' of node '" + GetNode().name +
+               "' has no parent and grandparent below the animator to bend; it is moved on its own.";
+      }, true);
+      end.SetPosition(goal);
+      return;
+    }
+    link.mid = Ref<Node>(mid);
+    link.root = Ref<Node>(root);
+    link.midRest = mid->LocalRotation();
+    link.rootRest = root->LocalRotation();
+  }
+  const Vector3 a = root->Position(), b = mid->Position(), c = end.Position();
+  const float upper = Vector3::Distance(a, b), lower = Vector3::Distance(b, c);
+  if (upper < 1e-5f || lower < 1e-5f) return;
+  const Vector3 toGoal = goal - a;
+  const float reach = Clamp(toGoal.Magnitude(), std::fabs(upper - lower) + 1e-5f, upper + lower);
+
+  // The elbow first: open or close it until shoulder to hand spans `reach`, bending
+  // in the plane the limb already lies in.
+  const float cosElbow = Clamp((upper * upper + lower * lower - reach * reach) / (2 * upper * lower), -1.0f, 1.0f);
+  const float elbow = std::acos(cosElbow);
+  const Vector3 u = (a - b) / upper;
+  Vector3 v = (c - b) - u * Vector3::Dot(c - b, u);
+  if (v.SqrMagnitude() < 1e-10f) {
+    // A straight limb has no plane of its own: bend it toward the character's front.
+    v = GetNode().Forward() - u * Vector3::Dot(GetNode().Forward(), u);
+    if (v.SqrMagnitude() < 1e-10f) v = Vector3::Cross(u, Vector3::Right());
+  }
+  v = v.Normalized();
+  const Vector3 wanted = u * std::cos(elbow) + v * std::sin(elbow);
+  mid->SetRotation(Quaternion::FromToRotation((c - b) / lower, wanted) * mid->Rotation());
+
+  // Then the shoulder swings the limb onto the goal.
+  const Vector3 reached = end.Position() - a;
+  if (toGoal.SqrMagnitude() > 1e-10f && reached.SqrMagnitude() > 1e-10f)
+    root->SetRotation(Quaternion::FromToRotation(reached.Normalized(), toGoal.Normalized()) * root->Rotation());
 }
 
 }  // namespace Engine

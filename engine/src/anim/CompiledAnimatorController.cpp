@@ -60,6 +60,25 @@ class Compiler {
       if (!clash) out.parameters.push_back({p.name, id, p.type, p.defaultValue});
     }
 
+    // The skeleton first: every motion maps its tracks onto one bone list.
+    for (const AnimatorLayer& layer : src_.layers)
+      for (const AnimatorState& s : layer.states) {
+        auto note = [&](const AnimationClip* clip) {
+          if (!clip) return;
+          for (const BoneTrack& t : clip->tracks) {
+            auto it = std::find(out.bones.begin(), out.bones.end(), t.bone);
+            if (it == out.bones.end()) {
+              out.bones.push_back(t.bone);
+              out.movedBones.push_back(0);
+              it = out.bones.end() - 1;
+            }
+            if (!t.offsets.empty()) out.movedBones[static_cast<size_t>(it - out.bones.begin())] = 1;
+          }
+        };
+        note(s.clip.get());
+        for (const auto& m : s.motions) note(m.clip.get());
+      }
+
     for (size_t li = 0; li < src_.layers.size(); ++li) {
       const AnimatorLayer& layer = src_.layers[li];
       CompiledAnimatorController::Layer cl;
@@ -91,6 +110,7 @@ class Compiler {
         }
         std::stable_sort(cs.events.begin(), cs.events.end(),
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+        CompileMotions(out, s, cs);
         cl.states.push_back(std::move(cs));
       }
       if (cl.states.empty()) {
@@ -106,6 +126,12 @@ class Compiler {
         }
       }
       for (const AnimatorTransition& t : layer.transitions) AddTransition(out, cl, t);
+      cl.weight = std::clamp(layer.weight, 0.0f, 1.0f);
+      cl.poses.assign(out.bones.size(), layer.mask.empty() ? 1 : 0);
+      for (const std::string& bone : layer.mask) {
+        auto it = std::find(out.bones.begin(), out.bones.end(), bone);
+        if (it != out.bones.end()) cl.poses[static_cast<size_t>(it - out.bones.begin())] = 1;
+      }
       out.layers.push_back(std::move(cl));
     }
   }
@@ -132,6 +158,7 @@ class Compiler {
     ct.hasExitTime = t.hasExitTime;
     ct.exitTime = t.exitTime;
     ct.offset = std::clamp(t.offset, 0.0f, 1.0f);
+    ct.duration = std::max(0.0f, t.duration);
     ct.canTransitionToSelf = t.canTransitionToSelf;
     for (const AnimatorCondition& c : t.conditions) {
       int index = -1;
@@ -151,6 +178,41 @@ class Compiler {
     }
     if (from < 0) cl.anyState.push_back(std::move(ct));
     else cl.states[static_cast<size_t>(from)].transitions.push_back(std::move(ct));
+  }
+
+  static CompiledAnimatorController::Motion MakeMotion(const CompiledAnimatorController& out, float threshold,
+                                                      const std::shared_ptr<const AnimationClip>& clip) {
+    CompiledAnimatorController::Motion m;
+    m.threshold = threshold;
+    m.clip = clip;
+    m.trackOfBone.reserve(out.bones.size());
+    for (const std::string& bone : out.bones) m.trackOfBone.push_back(clip->FindTrack(bone));
+    return m;
+  }
+
+  void CompileMotions(const CompiledAnimatorController& out, const AnimatorState& s,
+                      CompiledAnimatorController::State& cs) {
+    if (s.blendParameter.empty()) {
+      if (s.clip) cs.motions.push_back(MakeMotion(out, 0, s.clip));
+      return;
+    }
+    for (size_t i = 0; i < out.parameters.size(); ++i)
+      if (out.parameters[i].name == s.blendParameter) cs.blendParameter = static_cast<int>(i);
+    if (cs.blendParameter < 0 || out.parameters[static_cast<size_t>(cs.blendParameter)].type != Type::Float) {
+      Error("state '" + s.name + "' blends on '" + s.blendParameter +
+            "', which is not a Float parameter of this controller; it shows its first motion only.");
+      cs.blendParameter = -1;
+    }
+    for (const auto& m : s.motions) {
+      if (!m.clip) {
+        Error("state '" + s.name + "' has a blend motion with no clip; it is left out.");
+        continue;
+      }
+      cs.motions.push_back(MakeMotion(out, m.threshold, m.clip));
+    }
+    std::stable_sort(cs.motions.begin(), cs.motions.end(),
+                     [](const auto& a, const auto& b) { return a.threshold < b.threshold; });
+    if (cs.blendParameter < 0 && cs.motions.size() > 1) cs.motions.resize(1);
   }
 
   void Error(const std::string& text) {

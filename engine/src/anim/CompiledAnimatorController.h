@@ -31,7 +31,14 @@ struct CompiledAnimatorController {
     bool hasExitTime = false;
     float exitTime = 1;
     float offset = 0;
+    float duration = 0;
     bool canTransitionToSelf = false;
+  };
+  /// A clip with, per skeleton bone (CompiledAnimatorController::bones), its track.
+  struct Motion {
+    float threshold = 0;
+    std::shared_ptr<const AnimationClip> clip;
+    std::vector<const BoneTrack*> trackOfBone;  // nullptr: the bone rests
   };
   struct State {
     std::string name;
@@ -40,6 +47,8 @@ struct CompiledAnimatorController {
     float speed = 1;
     std::vector<AnimationEvent> events;  // sorted by time
     std::vector<Transition> transitions;
+    std::vector<Motion> motions;  // empty: poses nothing; one: a clip; more: a blend
+    int blendParameter = -1;
   };
   struct Layer {
     std::string name;
@@ -47,12 +56,18 @@ struct CompiledAnimatorController {
     std::vector<Transition> anyState;
     int defaultState = -1;
     bool ikPass = false;
+    std::vector<char> poses;  // per bone: whether this layer poses it
+    float weight = 1;
   };
 
   std::shared_ptr<const AnimatorController> source;
   std::vector<Parameter> parameters;
   std::vector<Layer> layers;
   bool anyIKPass = false;
+  /// Every bone a clip of this controller names, in first-seen order.
+  std::vector<std::string> bones;
+  /// Per bone: whether any clip moves it (offset keys), so only those get positions.
+  std::vector<char> movedBones;
 };
 
 /// The compiled form of `controller`, from a cache while any animator still uses

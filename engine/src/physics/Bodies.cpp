@@ -34,6 +34,7 @@ int Depth(const Node& n) {
 
 void WorldImpl::DetachBody(BodyRecord& b) {
   if (b.vehicle) b.vehicle->driving = false;
+  DropJointsOf(b);
   if (b.inWorld) {
     bt.removeRigidBody(b.body.get());
     b.inWorld = false;

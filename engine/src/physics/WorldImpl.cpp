@@ -50,6 +50,10 @@ WorldImpl::WorldImpl(PhysicsWorld& o, World& w)
 }
 
 WorldImpl::~WorldImpl() {
+  for (auto& j : joints) {
+    DropConstraint(*j);
+    j->joint->record_ = nullptr;
+  }
   for (auto& v : vehicles) DestroyVehicle(*v);
   for (auto& b : bodies) {
     DetachBody(*b);
@@ -100,6 +104,7 @@ void WorldImpl::SetGravity(Vector3 g) {
 void WorldImpl::Step(float step) {
   SyncStructure();
   SyncPoses();
+  SyncJoints();
   const int substeps = PrepareVehicles(step);
   bt.StepExactly(step, substeps);
   WriteBackBodies();

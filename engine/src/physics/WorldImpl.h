@@ -19,6 +19,7 @@
 #include "engine/math/Ray.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -117,6 +118,19 @@ struct BodyRecord {
   VehicleRecord* vehicle = nullptr;
 };
 
+/// A Joint's Bullet constraint and the frames it keeps across rebuilds.
+struct JointRecord {
+  Joint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  const btRigidBody* a = nullptr;  // the connected body's Bullet body it was made for
+  const btRigidBody* b = nullptr;  // this node's
+  bool framed = false;
+  bool warned = false;
+  // The joint's frame in each node's local space (the connected body's node, this body's node).
+  Vector3 posA, posB;
+  Quaternion rotA, rotB;
+};
+
 class WorldImpl;
 
 /// Casts a car's wheel rays through our queries: the car does not see itself,
@@ -191,6 +205,8 @@ class WorldImpl {
   void AddWheel(WheelCollider& w);
   void RemoveWheel(WheelCollider& w);
   void MaterialChanged(Collider& c);
+  void AddJoint(Joint& j);
+  void RemoveJoint(Joint& j);
 
   // --- step -------------------------------------------------------------------------------
   void Step(float step);
@@ -235,6 +251,7 @@ class WorldImpl {
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<std::unique_ptr<VehicleRecord>> vehicles;
   std::vector<WheelCollider*> wheels;
+  std::vector<std::unique_ptr<JointRecord>> joints;
 
  private:
   struct Filter;
@@ -263,6 +280,10 @@ class WorldImpl {
   void SyncOwnPose(ColliderRecord& r, bool force);
   void RefreshInfo(ColliderRecord& r);
   void DetachBody(BodyRecord& b);
+  // Joints: made once both bodies are in the world, dropped before either goes.
+  void SyncJoints();
+  void DropConstraint(JointRecord& j);
+  void DropJointsOf(const BodyRecord& b);
   void RebuildBody(BodyRecord& b);
   void AttachBody(BodyRecord& b);
   void ApplyBodySettings(BodyRecord& b);

@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngImage.h"
 #include "render/FontAtlas.h"
+#include "render/SkinnedMeshPass.h"
 
 namespace Engine {
 
@@ -345,6 +346,7 @@ void Renderer::ReleaseGpu() {
       glDeleteTextures(1, &t.glName);
       t.glName = 0;
     }
+  skinnedPass_.reset();
   gpu_.reset();
   overlay_->SetRecording(false);
   world3d_->SetRecording(false);
@@ -388,6 +390,12 @@ bool Renderer::DrawInto(Window* window) {
   glUseProgram(gpu->spriteProgram);
   glUniform1i(loc(gpu->spriteProgram, "uTexture"), 0);
 
+  auto skinned = std::make_unique<SkinnedMeshPass>();
+  if (!skinned->Create(error)) {
+    Log::Error("Renderer: the skinning shader does not build on this system (" + error + "); running without drawing.");
+    return false;
+  }
+  skinnedPass_ = std::move(skinned);
   for (int k = 0; k < kPrimitiveMeshCount; ++k) Upload(Mesh::Primitive(PrimitiveMesh(k)), gpu->primitives[k]);
   gpu->overlay.Create(2, sizeof(OverlayVertex));
   gpu->world.Create(3, sizeof(WorldVertex));
@@ -499,7 +507,10 @@ void Renderer::Render() {
   DrawFrame();
   window_->SwapBuffers();
   // Custom meshes whose last owner is gone give their GPU copy back now and then.
-  if ((++framesDrawn_ & 255) == 0) gpu_->ForgetExpiredMeshes();
+  if ((++framesDrawn_ & 255) == 0) {
+    gpu_->ForgetExpiredMeshes();
+    skinnedPass_->ForgetExpiredMeshes();
+  }
 }
 
 void Renderer::DrawFrame() {
@@ -551,7 +562,10 @@ void Renderer::DrawSky(const Camera& camera, float aspect) {
 }
 
 void Renderer::DrawMeshes(const float* viewProjection) {
-  if (meshes_.empty()) return;
+  if (meshes_.empty()) {
+    DrawSkinnedMeshes(viewProjection);
+    return;
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -576,6 +590,9 @@ void Renderer::DrawMeshes(const float* viewProjection) {
   for (int pass = 0; pass < 2; ++pass) {
     const bool translucent = pass == 1;
     if (translucent) {
+      // Skinned figures are opaque: in the depth buffer before anything see-through.
+      DrawSkinnedMeshes(viewProjection);
+      glUseProgram(gpu_->meshProgram);
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
@@ -587,6 +604,15 @@ void Renderer::DrawMeshes(const float* viewProjection) {
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void Renderer::DrawSkinnedMeshes(const float* viewProjection) {
+  if (skinned_.empty()) return;
+  const DirectionalLight* sun = Sun();
+  const Vector3 toSun = sun ? -sun->GetNode().Forward() : Vector3::Up();
+  const Color c = sun ? sun->color : Color::Black();
+  const float k = sun ? sun->intensity : 0.0f;
+  skinnedPass_->Draw(skinned_, viewProjection, toSun, {c.r * k, c.g * k, c.b * k}, settings.ambientColor, stats_);
 }
 
 void Renderer::DrawMesh(const MeshRenderer& mr) {

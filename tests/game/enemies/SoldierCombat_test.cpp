@@ -4,6 +4,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyWeapon.h"
 #include "game/framework/Events.h"
@@ -217,6 +218,47 @@ TEST_F(SoldierCombat, RagdollHandsTheLimbsToPhysics) {
   EXPECT_FALSE(s.animator->IsTriggerSet("Die"));
   Seconds(1);
   EXPECT_LT(s.head->Position().y, headY - 0.5f) << "the head falls";
+}
+
+TEST_F(SoldierCombat, ARagdolledSoldierFallsAsOneBodyAndComesToRestOnTheFloor) {
+  AddPlayer({0, 0, -30}, 180);
+  WallAcross(-25);
+  SoldierRig s = AddSoldier({0, 0, 0}, {}, [](EnemyBehaviour& e) { e.DeathSettings.IsRagdolled = true; });
+  Start();
+  Node* thigh = s.node->FindDescendant("LeftThigh");
+  Node* shin = s.node->FindDescendant("LeftShin");
+  Node* head = s.node->FindDescendant("HeadBone");
+  Node* hips = s.node->FindDescendant("Hips");
+  ASSERT_TRUE(thigh && shin && head && hips);
+  const float thighLength = Vector3::Distance(thigh->Position(), shin->Position());
+  EXPECT_TRUE(s.node->GetComponentsInChildren<Joint>().empty()) << "no ragdoll while alive";
+
+  s.soldier->OnGrenadeHit(nullptr);
+  const std::vector<Joint*> joints = s.node->GetComponentsInChildren<Joint>();
+  EXPECT_EQ(joints.size(), 10u) << "waist, neck, shoulders, elbows, hips, knees";
+  for (int frame = 0; frame < 240; ++frame) {
+    Seconds(1.0f / 60);
+    ASSERT_NEAR(Vector3::Distance(thigh->Position(), shin->Position()), thighLength, 0.08f)
+        << "the knee stays joined, frame " << frame;
+  }
+  // Lying still, a limb that carries the body's weight rests a little past its
+  // limit (the solver's give), never bent the wrong way.
+  for (const Joint* j : joints) {
+    if (j->kind == JointKind::Hinge) {
+      EXPECT_GT(j->HingeAngle(), j->lowerLimit - 16) << j->GetNode().name;
+      EXPECT_LT(j->HingeAngle(), j->upperLimit + 16) << j->GetNode().name;
+    } else {
+      EXPECT_LT(j->SwingAngle(), j->swingLimit + 16) << j->GetNode().name;
+      EXPECT_LT(std::fabs(j->TwistAngle()), j->twistLimit + 16) << j->GetNode().name;
+    }
+  }
+  EXPECT_LT(head->Position().y, 0.5f) << "down on the floor";
+  EXPECT_LT(hips->Position().y, 0.5f);
+  for (Rigidbody* part : s.node->GetComponentsInChildren<Rigidbody>()) {
+    if (part->GetNode().GetComponent<Joint>() || &part->GetNode() == hips) {
+      EXPECT_LT(part->Velocity().Magnitude(), 0.15f) << part->GetNode().name << " has come to rest";
+    }
+  }
 }
 
 TEST_F(SoldierCombat, BulletDamageBloodAndNothingOnceDead) {

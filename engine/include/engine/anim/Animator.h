@@ -35,8 +35,17 @@ struct AnimatorStateInfo {
 
 /// Plays an AnimatorController on its node: named parameters that gameplay sets,
 /// states that run for their clip's length, transitions on parameters and exit
-/// times, animation events that call handlers of behaviours on this node, and an
-/// inverse-kinematics pass that moves named bone nodes toward goals.
+/// times, animation events that call handlers of behaviours on this node, the
+/// poses of the states' clips on bone nodes below it, and an inverse-kinematics
+/// pass that moves named bone nodes toward goals.
+///
+/// Poses: after the layers have played, each bone a clip names gets its rest
+/// rotation times the blended clip rotation: layer by layer from the base up, each
+/// layer's state (cross-faded from the state it left over the transition's
+/// duration, a 1-D blend mixed on its parameter) replaces, by the layer's weight,
+/// what the layers below made of the bones in its mask. Bones are found by name
+/// below the node when first posed; their rest rotation is their local rotation
+/// then. Only rotations are posed; positions stay the scene builder's.
 ///
 /// The AnimationSystem advances every live animator once per frame in game time
 /// (frame stage 5; nothing advances at time scale 0). Per layer, each frame:
@@ -61,6 +70,11 @@ class Animator final : public Component {
   /// The bone nodes IK goals move: a descendant's name, or a path of names
   /// joined by '/', below this node. Empty: that goal has no bone.
   std::string leftHandBone, rightHandBone, leftFootBone, rightFootBone;
+  /// Whether a goal bends its limb: the goal bone's parent (forearm, shin) and its
+  /// grandparent (upper arm, thigh) turn so that the bone reaches the goal (two-bone
+  /// IK, the bend kept in the limb's plane), stopping at full stretch when the goal
+  /// is out of reach. Off: the goal bone alone is moved toward the goal.
+  bool limbIK = false;
 
   Animator() = default;
   /// Copies the settings and the event handlers (whose behaviours Spawn remaps to
@@ -127,6 +141,9 @@ class Animator final : public Component {
   float IKRotationWeight(IKGoal goal) const { return goals_[Index(goal)].rotationWeight; }
   /// The bone node the goal moves, or nullptr when its name is empty or not found.
   Node* Bone(IKGoal goal) const;
+  /// The bones the controller's clips pose, found below the node (nullptr where
+  /// missing), in the controller's order; empty before the first pose.
+  const std::vector<Ref<Node>>& PosedBones() const { return boneNodes_; }
 
   // --- stepping (the AnimationSystem calls these) ------------------------------------
   /// Checks transitions and plays `deltaTime` game seconds of every layer.
@@ -161,6 +178,10 @@ class Animator final : public Component {
     int loops = 0;      // whole loops played
     bool fresh = true;  // events at exactly `time` still due
     unsigned serial = 0;
+    // The state being faded out (pose only; its events no longer fire).
+    int fromState = -1;
+    float fromTime = 0;
+    float fade = 0, fadeLength = 0;  // seconds into the cross-fade, and its length
   };
   struct Goal {
     Vector3 position;
@@ -174,6 +195,9 @@ class Animator final : public Component {
     Vector3 restPosition;      // local pose before any IK: the "animated" pose
     Quaternion restRotation;
     bool moved = false;
+    // The limb above the goal bone, when limbIK bends it.
+    Ref<Node> mid, root;
+    Quaternion midRest, rootRest;
   };
 
   static size_t Index(IKGoal g) { return static_cast<size_t>(g); }
@@ -194,6 +218,19 @@ class Animator final : public Component {
   bool FireEvent(size_t layer, int state, size_t eventIndex, unsigned serial);
   Node* ResolveBone(IKGoal goal);
   const std::string& BoneName(IKGoal goal) const;
+  void BindBones();
+  void ApplyPose();
+  // The state's pose of bone `b` (relative to rest); false when it poses nothing.
+  struct BonePose {
+    Quaternion rotation;  // relative to rest
+    Vector3 offset;       // from the rest position
+  };
+  static BonePose Mix(const BonePose& a, const BonePose& b, float t) {
+    return {Quaternion::Slerp(a.rotation, b.rotation, t), Vector3::LerpUnclamped(a.offset, b.offset, t)};
+  }
+  bool SampleState(size_t layer, int state, float time, size_t bone, BonePose& out) const;
+  bool IsPosed(const Node* n) const;
+  void BendLimb(BoneLink& link, Node& end, Vector3 goal);
 
   // Runtime state, rebuilt from the controller (mutable: reading a parameter
   // binds the controller on first use).
@@ -205,6 +242,12 @@ class Animator final : public Component {
   std::vector<EventHandler> handlers_;
   Goal goals_[IKGoalCount];
   BoneLink bones_[IKGoalCount];
+  // Posed bones, by the compiled controller's bone index.
+  std::vector<Ref<Node>> boneNodes_;
+  std::vector<Quaternion> boneRest_;
+  std::vector<Vector3> boneRestPosition_;
+  std::vector<BonePose> pose_;  // scratch, reused every frame
+  mutable const void* bonesBoundTo_ = nullptr;
   AnimationSystem* system_ = nullptr;
   friend class AnimationSystem;
 };

@@ -15,10 +15,15 @@
 //
 // Names are checked when an animator first uses the controller (errors are
 // logged once per controller); do not change a controller after that.
-// There are no clips: a state is a clip's timing only (length, looping, speed,
-// events), which is all that gameplay observes.
+// A state is a clip's timing (length, looping, speed, events), which is all that
+// gameplay observes, and optionally the pose it shows: an AnimationClip, or a 1-D
+// blend of clips on a float parameter. A state without a clip poses nothing and
+// lets the layers below show through.
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/anim/AnimationClip.h"
 
 namespace Engine {
 
@@ -59,9 +64,30 @@ struct AnimatorState {
   /// Playback rate of this state; 2 plays the clip in half its length.
   float speed = 1;
   std::vector<AnimationEvent> events;
+  /// The pose it shows, stretched over `length`; nullptr: none.
+  std::shared_ptr<const AnimationClip> clip;
+  /// A 1-D blend instead of `clip` when `blendParameter` names a Float: the two
+  /// motions whose thresholds bracket the parameter are mixed by where it lies
+  /// between them (outside the range the nearest motion alone). Every motion is
+  /// stretched over the state's length, so their steps stay in phase.
+  struct Motion {
+    float threshold = 0;
+    std::shared_ptr<const AnimationClip> clip;
+  };
+  std::string blendParameter;
+  std::vector<Motion> motions;  // ascending thresholds
 
   AnimatorState& Event(float time, std::string handler) {
     events.push_back({time, std::move(handler)});
+    return *this;
+  }
+  AnimatorState& Clip(std::shared_ptr<const AnimationClip> c) {
+    clip = std::move(c);
+    return *this;
+  }
+  AnimatorState& Blend(std::string parameter, std::vector<Motion> m) {
+    blendParameter = std::move(parameter);
+    motions = std::move(m);
     return *this;
   }
 };
@@ -85,8 +111,9 @@ struct AnimatorTransition {
   /// (1 = one whole clip, 2 = two loops) reaches exitTime.
   bool hasExitTime = false;
   float exitTime = 1;
-  /// Cross-fade length in seconds. Kept for the record: with no poses to blend,
-  /// every transition is instant.
+  /// Cross-fade length in seconds. The state changes at once (CurrentState names
+  /// the new one and only its events fire); the pose fades from the old state's,
+  /// which keeps playing meanwhile, to the new one's over this time.
   float duration = 0;
   /// Normalized time at which the destination state starts.
   float offset = 0;
@@ -104,6 +131,10 @@ struct AnimatorTransition {
     exitTime = normalized;
     return *this;
   }
+  AnimatorTransition& Fade(float seconds) {
+    duration = seconds;
+    return *this;
+  }
 };
 
 struct AnimatorLayer {
@@ -115,6 +146,11 @@ struct AnimatorLayer {
   /// Whether the animator runs its inverse-kinematics pass for this layer
   /// (Behaviour::OnAnimationIK(layerIndex), then the IK goals are applied).
   bool ikPass = false;
+  /// The bones this layer poses (names as in the clips); empty: every bone. An
+  /// upper-body layer names the spine and arms and leaves the legs to the base.
+  std::vector<std::string> mask;
+  /// How much of the layers below this layer's pose replaces (0..1).
+  float weight = 1;
 };
 
 struct AnimatorController {

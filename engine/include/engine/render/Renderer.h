@@ -17,6 +17,8 @@ class Camera;
 class DirectionalLight;
 class FontAtlas;
 class MeshRenderer;
+class SkinnedMeshPass;
+class SkinnedMeshRenderer;
 class Window;
 class World;
 
@@ -33,6 +35,7 @@ struct RenderSettings {
 /// What the last drawn frame cost, for benchmarks and the debug overlay.
 struct RenderStats {
   int meshes = 0;     // MeshRenderers drawn
+  int skinnedMeshes = 0;  // SkinnedMeshRenderers drawn
   int drawCalls = 0;  // GL draw calls in all
   int overlayVertices = 0;
   int worldVertices = 0;
@@ -40,7 +43,8 @@ struct RenderStats {
 
 /// The rendering module. In the Render stage it draws, seen by Camera::Main():
 /// the background, every live MeshRenderer lit by the first live DirectionalLight
-/// and the ambient light, then the 3-D list (WorldLines()), then the 2-D overlay
+/// and the ambient light, every live SkinnedMeshRenderer (its own pass, one draw
+/// call each), then the 3-D list (WorldLines()), then the 2-D overlay
 /// (Overlay()) on top, and shows the frame.
 ///
 /// It draws only once it is given a window (DrawInto). Until then, and whenever
@@ -106,6 +110,7 @@ class Renderer final : public Module {
   /// Live components, in the order they became live (the components call these).
   const std::vector<Camera*>& Cameras() const { return cameras_; }
   const std::vector<MeshRenderer*>& MeshRenderers() const { return meshes_; }
+  const std::vector<SkinnedMeshRenderer*>& SkinnedMeshRenderers() const { return skinned_; }
   DirectionalLight* Sun() const { return lights_.empty() ? nullptr : lights_.front(); }
   /// See Camera::Main (which asks the current world's renderer).
   Camera* MainCamera() const;
@@ -113,6 +118,7 @@ class Renderer final : public Module {
  private:
   friend class Camera;
   friend class MeshRenderer;
+  friend class SkinnedMeshRenderer;
   friend class DirectionalLight;
   struct Gpu;
   template <class T>
@@ -123,6 +129,7 @@ class Renderer final : public Module {
   void DrawSky(const Camera& camera, float aspect);
   void DrawMeshes(const float* viewProjection);
   void DrawMesh(const MeshRenderer& mesh);
+  void DrawSkinnedMeshes(const float* viewProjection);
   void DrawWorldList(const Camera& camera, const float* viewProjection);
   void DrawOverlay(int width, int height);
   void BindTexture(TextureHandle texture);
@@ -138,6 +145,8 @@ class Renderer final : public Module {
   std::unique_ptr<Gpu> gpu_;
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> meshes_;
+  std::vector<SkinnedMeshRenderer*> skinned_;
+  std::unique_ptr<SkinnedMeshPass> skinnedPass_;  // with gpu_
   std::vector<DirectionalLight*> lights_;
   struct TextureInfo {
     int width = 0, height = 0;
