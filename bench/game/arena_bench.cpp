@@ -23,6 +23,7 @@ namespace {
 
 BenchSupport::ScratchPreferences scratchPreferences;
 
+// Argument: 0 draws everything; 1 without the sun's shadows; 2 without shadows and fog.
 void BM_WindowedArenaFrame(benchmark::State& state) {
   Engine::WindowSettings settings;
   settings.width = 1280;
@@ -39,6 +40,8 @@ void BM_WindowedArenaFrame(benchmark::State& state) {
     state.SkipWithError("the renderer could not start");
     return;
   }
+  renderer.settings.shadows = state.range(0) < 1;
+  renderer.settings.fog = state.range(0) < 2;
   world.GetModule<Engine::EffectsRenderer>();
   world.GetModule<Engine::UIRenderer>();
   Engine::AudioSettings audio;
@@ -78,4 +81,4 @@ void BM_WindowedArenaFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WindowedArenaFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_WindowedArenaFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(600);

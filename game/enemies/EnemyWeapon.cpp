@@ -16,7 +16,8 @@ EnemyWeapon::EnemyWeapon(const EnemyWeapon& o)
       BulletPosition(o.BulletPosition),
       ShootFrequency(o.ShootFrequency),
       FireSound(o.FireSound),
-      FireParticleSystem(o.FireParticleSystem) {}
+      FireParticleSystem(o.FireParticleSystem),
+      FireFlash(o.FireFlash) {}
 
 bool EnemyWeapon::Fire(Vector3 positionWhereToFire) {
   if (!CanShoot) return false;
@@ -31,6 +32,7 @@ bool EnemyWeapon::Fire(Vector3 positionWhereToFire) {
     flash->Stop();
     flash->Play();
   }
+  if (Engine::LightFlash* glow = FireFlash.Get()) glow->Trigger();
 
   Engine::Node* muzzle = BulletPosition.Get();
   const Engine::Node* prefab = BulletPrefab.Get();
@@ -48,6 +50,7 @@ void EnemyWeapon::VisitFields(Engine::FieldVisitor& v) {
   v("ShootFrequency", ShootFrequency);
   v("FireSound", FireSound);
   v("FireParticleSystem", FireParticleSystem);
+  v("FireFlash", FireFlash);
 }
 
 void EnemyWeapon::Validate() {

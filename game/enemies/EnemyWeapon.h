@@ -3,6 +3,7 @@
 // ShootFrequency seconds. The cool-down is a delayed action (game time) of this
 // behaviour, so it is lost if the gun's node is deactivated or removed first.
 #include "engine/core/Ref.h"
+#include "engine/fx/LightFlash.h"
 #include "engine/math/Vector3.h"
 #include "game/framework/Base.h"
 
@@ -26,6 +27,8 @@ class EnemyWeapon : public Vessik::Core::Base {
   Engine::Ref<Engine::AudioSource> FireSound;
   /// Optional muzzle flash; restarted on every shot.
   Engine::Ref<Engine::ParticleSystem> FireParticleSystem;
+  /// Glow and light at the muzzle, restarted per shot (optional).
+  Engine::Ref<Engine::LightFlash> FireFlash;
   /// Ready to fire: false from a shot until ShootFrequency seconds later.
   bool CanShoot = true;
 

@@ -1,5 +1,9 @@
 #include "game/scenes/ArenaScene.h"
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -28,6 +32,7 @@
 #include "game/scenes/LootRig.h"
 #include "game/scenes/MatchReport.h"
 #include "game/scenes/PlayerRig.h"
+#include "game/scenes/Props.h"
 #include "game/scenes/TouchRig.h"
 #include "game/scenes/VehicleRig.h"
 #include "game/vehicles/PlayerVehicleAbility.h"
@@ -58,39 +63,95 @@ Node& Block(Scene& scene, const char* name, Vector3 center, Vector3 size, Vector
 }
 
 /// A capsule body drawn around a character's controller (the rigs carry no meshes).
+// The weapon's own low-poly model, picked by its name; `color` tints it a little.
 void Gun(Scene& scene, Node& weapon, Color color) {
   Node& mesh = scene.CreateNode("GunMesh", &weapon);
-  mesh.SetLocalPosition({0, 0, 0.3f});
-  mesh.SetLocalScale({0.08f, 0.12f, 0.7f});
-  mesh.AddComponent<MeshRenderer>([&](MeshRenderer& m) { m.color = color; });
+  Draw(mesh, GunMesh(GunLookFor(weapon.name)), Color::Lerp(Color::White(), color, 0.25f));
+}
+
+// Grass, worn to dirt along the way from the start to the far wall and around the
+// cover, rock along the walls, sand about the platform. Plain waves rather than
+// the game's random numbers: the picture must not change a match's draws.
+void PaintYard(float x, float z, float w[4]) {
+  const float half = kYard * 0.5f;
+  const float wobble = 0.5f + 0.5f * std::sin(x * 0.37f + std::sin(z * 0.21f) * 2.0f) * std::cos(z * 0.29f - x * 0.13f);
+  const float path = std::fabs(x - 2.5f * std::sin(z * 0.15f)) - 1.6f - wobble * 1.5f;
+  const float yard = std::hypot(x + 1, z - 1) - 7.5f - wobble * 2;
+  w[0] = 1;
+  w[1] = Clamp01(1 - path * 0.6f) + Clamp01(1 - std::fabs(yard) * 0.5f) * 0.8f;
+  const float toWall = half - std::max(std::fabs(x), std::fabs(z));
+  w[2] = Clamp01((3.5f - toWall) * 0.45f) * (0.5f + wobble);
+  w[3] = Clamp01((9.5f - std::hypot(x - 18, z - 18)) * 0.3f) * 1.5f;
+}
+
+// The country round the yard, seen over its walls: a meadow of one texture (the
+// painted layers are the yard's), with trees. Out of reach, so drawn only.
+void Surroundings(Scene& scene) {
+  constexpr float kFields = 320, kCells = 64;
+  auto meadow = std::make_shared<Mesh>(Mesh::Heightfield(
+      int(kCells) + 1, int(kCells) + 1, {kFields, kFields}, std::vector<float>(size_t(kCells + 1) * (kCells + 1), 0.0f)));
+  // No cells under the yard, whose own ground is drawn there: every ground pixel
+  // is shaded once.
+  const Vector3 corner{-kFields / 2, -0.03f, -kFields / 2};
+  std::vector<int> kept;
+  for (size_t i = 0; i + 2 < meadow->indices.size(); i += 3) {
+    bool inside = true;
+    for (size_t k = 0; k < 3; ++k) {
+      const Vector3 p = meadow->vertices[size_t(meadow->indices[i + k])] + corner;
+      inside = inside && std::fabs(p.x) <= kYard * 0.5f + 0.01f && std::fabs(p.z) <= kYard * 0.5f + 0.01f;
+    }
+    if (!inside)
+      for (size_t k = 0; k < 3; ++k) kept.push_back(meadow->indices[i + k]);
+  }
+  meadow->indices = std::move(kept);
+  Node& fields = scene.CreateNode("Fields");
+  fields.SetPosition(corner);
+  fields.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+    m.mesh = meadow;
+    m.color = {0.92f, 1, 0.9f};
+    m.surface = SurfaceTexture::Grass;
+    m.textureScale = 6;
+    m.castShadows = false;
+  });
+  std::vector<Vector3> trees;
+  for (int i = 0; i < 28; ++i) {
+    const float angle = float(i) * 0.2244f * 2 + std::sin(float(i) * 1.7f) * 0.12f;
+    const float radius = 38 + 14 * (0.5f + 0.5f * std::sin(float(i) * 2.3f));
+    trees.push_back({std::cos(angle) * radius, 0, std::sin(angle) * radius});
+  }
+  PlantTrees(scene, trees);
 }
 
 void Yard(Scene& scene) {
   BuildTestFloor(scene, kYard);
-  Node& ground = scene.CreateNode("Ground");
-  ground.SetPosition({0, -0.05f, 0});
-  ground.SetLocalScale({kYard, 0.1f, kYard});
-  ground.AddComponent<MeshRenderer>([](MeshRenderer& m) { m.color = {0.42f, 0.5f, 0.33f}; });
+  const float h = 3, half = kYard * 0.5f;
 
   const Color wall{0.62f, 0.6f, 0.56f};
-  const float h = 3, half = kYard * 0.5f;
-  Block(scene, "Wall North", {0, h / 2, half}, {kYard, h, 1}, {}, wall);
-  Block(scene, "Wall South", {0, h / 2, -half}, {kYard, h, 1}, {}, wall);
-  Block(scene, "Wall East", {half, h / 2, 0}, {1, h, kYard}, {}, wall);
-  Block(scene, "Wall West", {-half, h / 2, 0}, {1, h, kYard}, {}, wall);
-  Block(scene, "Cover A", {-6, 1, 6}, {8, 2, 0.6f}, {}, wall);
-  Block(scene, "Cover B", {9, 1, -2}, {0.6f, 2, 7}, {}, wall);
+  for (Node* n : {&Block(scene, "Wall North", {0, h / 2, half}, {kYard, h, 1}, {}, wall),
+                  &Block(scene, "Wall South", {0, h / 2, -half}, {kYard, h, 1}, {}, wall),
+                  &Block(scene, "Wall East", {half, h / 2, 0}, {1, h, kYard}, {}, wall),
+                  &Block(scene, "Wall West", {-half, h / 2, 0}, {1, h, kYard}, {}, wall)})
+    Texture(*n, SurfaceTexture::Concrete, 3);
+  Texture(Block(scene, "Cover A", {-6, 1, 6}, {8, 2, 0.6f}, {}, wall), SurfaceTexture::Brick, 2, {1, 0.95f, 0.92f});
+  Texture(Block(scene, "Cover B", {9, 1, -2}, {0.6f, 2, 7}, {}, wall), SurfaceTexture::Brick, 2, {1, 0.95f, 0.92f});
 
   // Ramps up onto a platform in the north-east corner.
-  Block(scene, "Platform", {18, 1, 18}, {8, 2, 8}, {}, {0.5f, 0.5f, 0.52f});
-  Block(scene, "Ramp", {18, 0.95f, 11.2f}, {4, 0.3f, 6}, {-19, 0, 0}, {0.55f, 0.5f, 0.45f});
+  Texture(Block(scene, "Platform", {18, 1, 18}, {8, 2, 8}, {}, {0.5f, 0.5f, 0.52f}), SurfaceTexture::Concrete, 3,
+          {0.85f, 0.85f, 0.88f});
+  Texture(Block(scene, "Ramp", {18, 0.95f, 11.2f}, {4, 0.3f, 6}, {-19, 0, 0}, {0.55f, 0.5f, 0.45f}),
+          SurfaceTexture::Metal, 2);
 
   const Color crate{0.62f, 0.42f, 0.22f};
-  Block(scene, "Crate 1", {-3, 0.75f, -2}, {1.5f, 1.5f, 1.5f}, {0, 15, 0}, crate);
-  Block(scene, "Crate 2", {4, 0.5f, 3}, {1, 1, 1}, {0, -20, 0}, crate, 40);
-  Block(scene, "Crate 3", {4.2f, 1.5f, 3.1f}, {1, 1, 1}, {0, 10, 0}, crate, 40);
-  Block(scene, "Crate 4", {-10, 0.5f, -8}, {1, 1, 1}, {0, 30, 0}, crate, 40);
-  Block(scene, "Barrel", {12, 0.6f, 8}, {0.8f, 1.2f, 0.8f}, {}, {0.5f, 0.2f, 0.15f}, 60);
+  for (Node* n : {&Block(scene, "Crate 1", {-3, 0.75f, -2}, {1.5f, 1.5f, 1.5f}, {0, 15, 0}, crate),
+                  &Block(scene, "Crate 2", {4, 0.5f, 3}, {1, 1, 1}, {0, -20, 0}, crate, 40),
+                  &Block(scene, "Crate 3", {4.2f, 1.5f, 3.1f}, {1, 1, 1}, {0, 10, 0}, crate, 40),
+                  &Block(scene, "Crate 4", {-10, 0.5f, -8}, {1, 1, 1}, {0, 30, 0}, crate, 40)}) {
+    Texture(*n, SurfaceTexture::Wood, 1);
+    n->GetComponent<MeshRenderer>()->mesh = CrateMesh();
+  }
+  Node& barrel = Block(scene, "Barrel", {12, 0.6f, 8}, {0.8f, 1.2f, 0.8f}, {}, {0.5f, 0.2f, 0.15f}, 60);
+  Texture(barrel, SurfaceTexture::Metal, 1, {0.9f, 0.45f, 0.35f});
+  barrel.GetComponent<MeshRenderer>()->mesh = BarrelMesh();
 
   Node& sun = scene.CreateNode("Sun");
   sun.SetEulerAngles({50, 30, 0});
@@ -139,6 +200,7 @@ void LootAndZone(Scene& scene, PlayerRig& rig) {
 void BuildArena(Scene& scene) {
   Yard(scene);
   PaintArenaSurfaces(scene);
+  Surroundings(scene);
 
   scene.CreateNode("GameManager").AddComponent<GameManager>();
   scene.CreateNode("FrameRate").AddComponent<DesiredFrameRate>();
@@ -220,6 +282,9 @@ void BuildArena(Scene& scene) {
     o.look = look++;
     BuildZombieRig(scene, o);
   }
+  // The ground goes after what stands on it: meshes draw in the order they were
+  // made, and what is drawn first hides the ground behind it from being shaded.
+  BuildPaintedGround(scene, "Ground", {-kYard * 0.5f, 0, -kYard * 0.5f}, {kYard, kYard}, 48, PaintYard);
 }
 
 }  // namespace Brakka::Scenes

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/LightFlash.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CharacterController.h"
@@ -167,6 +168,7 @@ SoldierRig BuildSoldierRig(Engine::Scene& scene, const SoldierRigOptions& o) {
     w.BulletPrefab = rig.bulletTemplate;
     w.BulletPosition = rig.muzzle;
     w.FireParticleSystem = &flash;
+    w.FireFlash = &rig.muzzle->AddComponent<Engine::LightFlash>();
   });
 
   rig.head = &AddHitZone<EnemyDamagableHead, Engine::SphereCollider>(

@@ -19,12 +19,16 @@
 #include "game/match/item_PickWeapon.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/player/weapon/PlayerWeapon.h"
+#include "game/scenes/Props.h"
 
 namespace Brakka {
 
 using Engine::Color;
 using Engine::Node;
 using Engine::Vector3;
+using Scenes::Draw;
+using Scenes::GunLookFor;
+using Scenes::GunMesh;
 
 namespace {
 
@@ -103,7 +107,8 @@ LootRig BuildLoot(Engine::Scene& scene, PlayerRig& player, const LootRigOptions&
     if (!LootIds::IsWeapon(w.id) || !player.player) continue;
     if (player.player->weaponSettings.AllWeapons[static_cast<size_t>(w.id)]) continue;
     if (PlayerWeapon* added = AddCarriedWeapon(scene, player, w.loadout, w.id))
-      Mesh(scene, "GunMesh", added->GetNode(), {0, 0, 0.3f}, {0.08f, 0.12f, 0.7f}, w.color);
+      Draw(scene.CreateNode("GunMesh", &added->GetNode()), GunMesh(GunLookFor(w.loadout.tag)),
+           Color::Lerp(Color::White(), w.color, 0.25f));
   }
 
   // The manager of what is carried, and the HUD that shows it.
@@ -125,8 +130,10 @@ LootRig BuildLoot(Engine::Scene& scene, PlayerRig& player, const LootRigOptions&
   Node* back = player.spine ? player.spine : player.node;
   for (const LootWeapon& w : o.weapons) {
     if (!LootIds::IsWeapon(w.id)) continue;
-    Node& model =
-        Mesh(scene, ("Carried " + w.loadout.tag).c_str(), *back, {0.05f, 0.05f, -0.3f}, {0.08f, 0.12f, 0.8f}, w.color);
+    // Slung across the back, the muzzle up over the shoulder.
+    Node& model = scene.CreateNode("Carried " + w.loadout.tag, back);
+    model.SetLocalPosition({0.05f, 0.05f, -0.3f});
+    Draw(model, GunMesh(GunLookFor(w.loadout.tag)), Color::Lerp(Color::White(), w.color, 0.25f));
     model.SetLocalEulerAngles({0, 0, 40});
     model.SetActive(false);
     rig.carriedModels[static_cast<size_t>(w.id)] = &model;
@@ -149,7 +156,11 @@ LootRig BuildLoot(Engine::Scene& scene, PlayerRig& player, const LootRigOptions&
   for (const LootWeapon& w : o.weapons) {
     if (!LootIds::IsWeapon(w.id)) continue;
     Node& item = ItemTemplate(scene, "Loot " + w.loadout.tag);
-    Node& model = Mesh(scene, "Model", item, {0, 0.12f, 0}, {0.12f, 0.16f, 0.9f}, w.color);
+    // Lying on its side, a little larger than in the hand so it reads from afar.
+    Node& model = scene.CreateNode("Model", &item);
+    model.SetLocalPosition({0, 0.12f, 0});
+    model.SetLocalScale({1.3f, 1.3f, 1.3f});
+    Draw(model, GunMesh(GunLookFor(w.loadout.tag)), Color::Lerp(Color::White(), w.color, 0.25f));
     model.SetLocalEulerAngles({0, 30, 90});
     item.AddComponent<item_PickWeapon>([&](item_PickWeapon& p) {
       Describe(p, w.id, w.loadout.tag, w.description, Engine::Sprite::RoundedBox(w.iconRound));

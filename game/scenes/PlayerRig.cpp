@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/LineRenderer.h"
+#include "engine/fx/LightFlash.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/physics/CharacterController.h"
@@ -78,8 +79,10 @@ PlayerWeapon& BuildWeapon(Engine::Scene& scene, Node* parent, Node& hand, Node& 
     a.clip = Sounds::Shared().gunshot;
     a.spatial = true;
   });
+  auto& flash = muzzle.AddComponent<Engine::LightFlash>();
   PlayerWeapon& weapon = gun.AddComponent<PlayerWeapon>([&](PlayerWeapon& w) {
     w.FireSound = &fireSound;
+    w.FireFlash = &flash;
     w.BulletPrefab = &bulletTemplate;
     w.BulletPosition = &muzzle;
     w.LeftHandIk = &grip;

@@ -21,6 +21,7 @@
 #include "game/player/PlayerBehaviour.h"
 #include "game/scenes/HumanoidFigure.h"
 #include "game/scenes/PlayerRig.h"
+#include "game/scenes/Props.h"
 
 namespace Brakka {
 
@@ -53,7 +54,9 @@ Node& Empty(Engine::Scene& scene, const char* name, bool active = true) {
 Node& Canopy(Node& parent, Color color) {
   Node& canopy = parent.GetScene().CreateNode("Canopy", &parent);
   canopy.SetLocalPosition({0, 4.5f, 0});
-  Mesh(canopy, "Dome", PrimitiveMesh::Sphere, {}, {4.5f, 1.0f, 3.5f}, color);
+  // Striped cloth, a little longer than wide; `color` tints its dyed panels.
+  Node& dome = Mesh(canopy, "Dome", PrimitiveMesh::Sphere, {}, {1, 1, 3.5f / 4.5f}, color);
+  Scenes::Draw(dome, Scenes::CanopyMesh(), Color::Lerp(Color::White(), color, 0.35f));
   for (float x : {-1.6f, 1.6f})
     Mesh(canopy, "Line", PrimitiveMesh::Box, {x * 0.6f, -1.5f, 0}, {0.04f, 3.0f, 0.04f}, {0.9f, 0.9f, 0.9f});
   return canopy;
@@ -85,10 +88,18 @@ PlaneDrop BuildPlaneDrop(Engine::Scene& scene, const PlayerRig& player, const Pl
   plane.SetPosition(o.planeStart);
   plane.AddComponent<PlaneFlight>([&](PlaneFlight& f) { f.speed = o.planeSpeed; });
   const Color hull{0.55f, 0.58f, 0.6f};
-  Mesh(plane, "Fuselage", PrimitiveMesh::Capsule, {0, 1.5f, 0}, {3.2f, 3.2f, 12}, hull);
-  Mesh(plane, "Wings", PrimitiveMesh::Box, {0, 1.8f, 1}, {30, 0.4f, 4}, hull);
-  Mesh(plane, "Tail", PrimitiveMesh::Box, {0, 4, -10}, {0.4f, 4, 3}, hull);
-  Mesh(plane, "Stabiliser", PrimitiveMesh::Box, {0, 2.2f, -10}, {10, 0.3f, 2.5f}, hull);
+  const Vector3 one{1, 1, 1};
+  Scenes::Draw(Mesh(plane, "Fuselage", PrimitiveMesh::Capsule, {0, 1.5f, 0}, one, hull), Scenes::PlaneFuselageMesh(),
+               hull);
+  Scenes::Draw(Mesh(plane, "Wings", PrimitiveMesh::Box, {0, 1.8f, 1}, one, hull), Scenes::PlaneWingsMesh(), hull);
+  Scenes::Draw(Mesh(plane, "Tail", PrimitiveMesh::Box, {0, 4, -10}, one, hull), Scenes::PlaneFinMesh(), hull);
+  Scenes::Draw(Mesh(plane, "Stabiliser", PrimitiveMesh::Box, {0, 2.2f, -10}, one, hull),
+               Scenes::PlaneStabiliserMesh(), hull);
+  for (Node* part : plane.Children())
+    if (auto* m = part->GetComponent<MeshRenderer>()) {
+      m->surface = Engine::SurfaceTexture::Metal;
+      m->textureScale = 3;
+    }
   d.plane = &plane;
   d.seat = &scene.CreateNode("Seat", &plane);
   d.seat->SetLocalPosition({0, 0.2f, -2});
@@ -213,9 +224,12 @@ Helicopter& BuildHelicopter(Engine::Scene& scene, const std::vector<Vector3>& lo
   }
   Node& heli = scene.CreateNode("Helicopter");
   const Color body{0.25f, 0.3f, 0.22f};
-  Mesh(heli, "Cabin", PrimitiveMesh::Sphere, {}, {2.6f, 2.4f, 4.5f}, body);
-  Mesh(heli, "TailBoom", PrimitiveMesh::Box, {0, 0.3f, -4.5f}, {0.5f, 0.5f, 5}, body);
-  Mesh(heli, "Rotor", PrimitiveMesh::Box, {0, 1.5f, 0}, {11, 0.08f, 0.4f}, {0.1f, 0.1f, 0.1f});
+  const Vector3 one{1, 1, 1};
+  Scenes::Draw(Mesh(heli, "Cabin", PrimitiveMesh::Sphere, {}, one, body), Scenes::HelicopterCabinMesh(), body);
+  Scenes::Draw(Mesh(heli, "TailBoom", PrimitiveMesh::Box, {0, 0.3f, -4.5f}, one, body), Scenes::HelicopterTailMesh(),
+               body);
+  Scenes::Draw(Mesh(heli, "Rotor", PrimitiveMesh::Box, {0, 1.5f, 0}, one, {0.1f, 0.1f, 0.1f}),
+               Scenes::HelicopterRotorMesh(), {0.1f, 0.1f, 0.1f});
   // A gunner rides in the door: whatever hangs under the node flies with it.
   Node& gunner = scene.CreateNode("Gunner", &heli);
   gunner.SetLocalPosition({1.2f, -1, 0});

@@ -1,10 +1,14 @@
 #include "game/scenes/SkyDropScene.h"
 
+#include <cmath>
+#include <vector>
+
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/scenes/MatchSetup.h"
+#include "game/scenes/Props.h"
 
 namespace Brakka::Scenes {
 
@@ -21,15 +25,24 @@ void Field(Scene& scene) {
   ground.SetPosition(kFieldCentre + Vector3(0, -0.5f, 0));
   ground.SetLocalScale({kField, 1, kField});
   ground.AddComponent<BoxCollider>();
-  ground.AddComponent<MeshRenderer>([](MeshRenderer& m) { m.color = {0.42f, 0.5f, 0.33f}; });
+  ground.AddComponent<MeshRenderer>([](MeshRenderer& m) {
+    m.color = {0.95f, 1, 0.95f};
+    m.surface = SurfaceTexture::Grass;
+    m.textureScale = 5;
+    m.castShadows = false;
+  });
 
-  const Color wall{0.62f, 0.6f, 0.56f};
+  const Color wall{1, 0.95f, 0.92f};
   auto block = [&](const char* name, Vector3 centre, Vector3 size, Color color) -> Node& {
     Node& n = scene.CreateNode(name);
     n.SetPosition(centre);
     n.SetLocalScale(size);
     n.AddComponent<BoxCollider>();
-    n.AddComponent<MeshRenderer>([&](MeshRenderer& m) { m.color = color; });
+    n.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+      m.color = color;
+      m.surface = SurfaceTexture::Brick;
+      m.textureScale = 2;
+    });
     return n;
   };
   // A small house whose door opens from a button.
@@ -39,6 +52,19 @@ void Field(Scene& scene) {
   block("House Right", house + Vector3(4, 1.5f, 0), {0.4f, 3, 8}, wall);
   block("House Front L", house + Vector3(-2.5f, 1.5f, -4), {3, 3, 0.4f}, wall);
   block("House Front R", house + Vector3(2.5f, 1.5f, -4), {3, 3, 0.4f}, wall);
+  // Drawn only: nothing stands on the roof.
+  Node& roof = scene.CreateNode("House Roof");
+  roof.SetPosition(house + Vector3(0, 3, 0));
+  Draw(roof, RoofMesh(8.4f, 8.4f), {0.45f, 0.2f, 0.14f});
+  roof.GetComponent<MeshRenderer>()->surface = SurfaceTexture::Wood;
+  // A stand of trees about the field, none where the player lands.
+  std::vector<Vector3> trees;
+  for (int i = 0; i < 24; ++i) {
+    const float angle = float(i) * 0.2618f + std::sin(float(i) * 1.3f) * 0.1f;
+    const float radius = 45 + 40 * (0.5f + 0.5f * std::sin(float(i) * 2.1f));
+    trees.push_back(kFieldCentre + Vector3(std::cos(angle) * radius, 0, std::sin(angle) * radius));
+  }
+  PlantTrees(scene, trees);
 }
 
 }  // namespace

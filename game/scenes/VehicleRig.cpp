@@ -9,6 +9,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gamestate/Layers.h"
+#include "game/scenes/Props.h"
 #include "game/scenes/Sounds.h"
 #include "game/vehicles/EasySuspension.h"
 #include "game/vehicles/Vehicle.h"
@@ -41,10 +42,7 @@ Node& TyreTemplate(Engine::Scene& scene, Node& car) {
   Node& tyre = scene.CreateNode("Tyre", &shape);
   tyre.SetLocalEulerAngles({0, 0, 90});
   tyre.SetLocalScale({2 * kWheelRadius, 0.28f, 2 * kWheelRadius});
-  tyre.AddComponent<Engine::MeshRenderer>([](Engine::MeshRenderer& m) {
-    m.primitive = Engine::PrimitiveMesh::Cylinder;
-    m.color = {0.08f, 0.08f, 0.09f};
-  });
+  Scenes::Draw(tyre, Scenes::WheelMesh());
   Node& hub = scene.CreateNode("Hub", &tyre);
   hub.SetLocalScale({0.5f, 1.05f, 0.5f});
   hub.AddComponent<Engine::MeshRenderer>([](Engine::MeshRenderer& m) {
@@ -68,12 +66,20 @@ VehicleRig BuildVehicleRig(Engine::Scene& scene, const VehicleRigOptions& o) {
     b.size = {1.8f, 0.6f, 4.0f};
     b.center = {0, 0.3f, 0};
   });
+  // The boxes keep their sizes; only their looks are shaped: a sloped bonnet,
+  // bumpers, lamps, a cabin with windows all round.
   rig.bodyMesh = &Box(scene, "Body", car, {0, 0.3f, 0}, {1.8f, 0.6f, 4.0f}, o.color);
+  Scenes::Draw(*rig.bodyMesh, Scenes::CarBodyMesh(), o.color);
+  Scenes::Draw(scene.CreateNode("Lamps", rig.bodyMesh), Scenes::CarLampsMesh());
   rig.cabin = &Box(scene, "Cabin", car, {0, 0.85f, -0.3f}, {1.6f, 0.5f, 2.0f},
                    {o.color.r * 0.8f, o.color.g * 0.8f, o.color.b * 0.8f});
+  Scenes::Draw(*rig.cabin, Scenes::CarCabinMesh(), {o.color.r * 0.8f, o.color.g * 0.8f, o.color.b * 0.8f});
   rig.cabin->layer = car.layer;
   rig.cabin->AddComponent<Engine::BoxCollider>();
-  Box(scene, "Windscreen", *rig.cabin, {0, 0.1f, 0.51f}, {0.9f, 0.6f, 0.02f}, {0.15f, 0.2f, 0.28f});
+  // The windows are the cabin's own now; the screen stays as the place it was.
+  Node& screen = scene.CreateNode("Windscreen", rig.cabin);
+  screen.SetLocalPosition({0, 0.1f, 0.51f});
+  screen.SetLocalScale({0.9f, 0.6f, 0.02f});
 
   rig.body = &car.AddComponent<Engine::Rigidbody>([&](Engine::Rigidbody& r) {
     r.mass = o.mass;

@@ -184,6 +184,10 @@ bool Mesh::Check(std::string& why) const {
     why = std::to_string(colors.size()) + " colours for " + std::to_string(vertices.size()) + " vertices";
     return false;
   }
+  if (!layerWeights.empty() && layerWeights.size() != vertices.size()) {
+    why = std::to_string(layerWeights.size()) + " layer weights for " + std::to_string(vertices.size()) + " vertices";
+    return false;
+  }
   return true;
 }
 

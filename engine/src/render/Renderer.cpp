@@ -15,7 +15,9 @@
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngImage.h"
+#include "engine/render/SurfaceTexture.h"
 #include "render/FontAtlas.h"
+#include "render/ShadowMap.h"
 #include "render/SkinnedMeshPass.h"
 
 namespace Engine {
@@ -23,37 +25,139 @@ namespace Engine {
 namespace {
 
 constexpr uint32_t kWhiteTexture = 0, kFontTexture = 1, kSoftDotTexture = 2, kFirstUserTexture = 3;
+// Texture units of the mesh program; unit 0 stays the sprites' and the overlay's.
+constexpr int kSurfaceUnit = 1, kShadowUnit = 2;
 
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aWeights;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec4 vColor;
+uniform float uTexScale;  // metres per repeat
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vWeights;
 void main() {
   vNormal = uNormalMatrix * aNormal;
   vColor = aColor;
-  gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  // Textures are laid in the mesh's own space at the node's scale: metres on a
+  // stretched box, and they travel with the node. Each face takes them from the
+  // side it mostly looks at: no stretching on boxes. Worked out per corner, which
+  // is exact for flat faces and leaves less to do per pixel.
+  vec3 scale = vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+  vec3 p = aPosition * scale;
+  vec3 a = abs(aNormal);
+  vUv = ((a.y >= a.x && a.y >= a.z) ? p.xz : (a.x >= a.z ? p.zy : p.xy)) / uTexScale;
+  vWeights = aWeights;
+  gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+// Built in variants (see Gpu::UseMeshVariant): SHADOWS, FOG and POINT_LIGHTS are
+// defined only when the frame has them, so a frame without them does not pay for
+// their code; a software GL runs both sides of a branch whatever the uniforms say.
+const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vWeights;
 uniform vec4 uColor;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform sampler2DArray uSurfaces;
+uniform int uSurface;     // layer of uSurfaces, or -1 for none
+uniform int uLayered;     // 1: blend uLayers by the vertex weights
+uniform ivec4 uLayers;    // layer of uSurfaces per painted layer, or -1
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform mat4 uShadowMatrix;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // start (m), density (per m); density 0 is no fog
+uniform int uPointCount;
+uniform vec4 uPoints[4];  // position, range
+uniform vec3 uPointColors[4];
 out vec4 oColor;
+
+#ifdef POINT_LIGHTS
+vec3 PointLight(int i, vec3 n) {
+  vec3 to = uPoints[i].xyz - vWorld;
+  float d = length(to);
+  float fall = clamp(1.0 - d / uPoints[i].w, 0.0, 1.0);
+  return uPointColors[i] * (fall * fall * max(dot(n, to / max(d, 1e-4)), 0.0));
+}
+#endif
+
 void main() {
   // Back faces are drawn only for see-through meshes; they face the other way.
   vec3 n = gl_FrontFacing ? normalize(vNormal) : -normalize(vNormal);
+  vec3 texel = vec3(1.0);
+  // Every look-up below sits in control flow that is the same for the whole draw
+  // (uniforms only), so the texture unit picks its level of detail itself, per
+  // block of pixels: the cheap path on a software GL.
+  if (uSurface >= 0 || uLayered != 0) {
+    vec2 uv = vUv;
+    if (uLayered == 0) {
+      texel = texture(uSurfaces, vec3(uv, float(uSurface))).rgb;
+    } else {
+      // The two heaviest painted layers, blended by their share: two look-ups
+      // however many layers meet at a pixel.
+      vec4 w = max(vWeights, vec4(0.0));
+      int first = 0;
+      for (int i = 1; i < 4; ++i)
+        if (w[i] > w[first]) first = i;
+      float top = w[first];
+      w[first] = -1.0;
+      int second = 0;
+      for (int i = 1; i < 4; ++i)
+        if (w[i] > w[second]) second = i;
+      float next = max(w[second], 0.0);
+      float share = top + next > 1e-4 ? top / (top + next) : 1.0;
+      int l1 = uLayers[first], l2 = uLayers[second];
+      vec3 t1 = texture(uSurfaces, vec3(uv, float(max(l1, 0)))).rgb;
+      vec3 t2 = texture(uSurfaces, vec3(uv, float(max(l2, 0)))).rgb;
+      texel = mix(l2 < 0 ? vec3(1.0) : t2, l1 < 0 ? vec3(1.0) : t1, share);
+    }
+  }
   float lambert = max(dot(n, uToSun), 0.0);
-  vec3 albedo = uColor.rgb * vColor.rgb;
-  oColor = vec4(albedo * (uAmbient + uSunColor * lambert), uColor.a);
+  float lit = 1.0;
+#ifdef SHADOWS
+  if (uShadows != 0 && lambert > 0.0) {
+    vec3 p = (uShadowMatrix * vec4(vWorld, 1.0)).xyz * 0.5 + 0.5;
+    // Grazing light needs a deeper margin before a face shadows itself.
+    float bias = 0.0004 + 0.0016 * (1.0 - lambert);
+    lit = textureLod(uShadowMap, vec3(p.xy, p.z - bias), 0.0);
+  }
+#endif
+  vec3 albedo = uColor.rgb * vColor.rgb * texel;
+  vec3 light = uAmbient + uSunColor * (lambert * lit);
+  // Written out rather than looped: with no light queued (most frames) the whole
+  // block is skipped at once.
+#ifdef POINT_LIGHTS
+  if (uPointCount > 0) {
+    light += PointLight(0, n);
+    if (uPointCount > 1) light += PointLight(1, n);
+    if (uPointCount > 2) light += PointLight(2, n);
+    if (uPointCount > 3) light += PointLight(3, n);
+  }
+#endif
+  vec3 c = albedo * light;
+#ifdef FOG
+  if (uFog.y > 0.0) {
+    float d = length(vWorld - uEye);
+    c = mix(c, uFogColor, 1.0 - exp(-uFog.y * max(d - uFog.x, 0.0)));
+  }
+#endif
+  oColor = vec4(c, uColor.a);
 }
 )";
 
@@ -159,10 +263,10 @@ struct GpuMesh {
   }
 };
 
-// Position, normal, colour: ten floats a vertex.
+// Position, normal, colour, layer weights: fourteen floats a vertex.
 void Upload(const Mesh& mesh, GpuMesh& g) {
   std::vector<float> data;
-  data.reserve(mesh.vertices.size() * 10);
+  data.reserve(mesh.vertices.size() * 14);
   Mesh withNormals;
   const std::vector<Vector3>* normals = &mesh.normals;
   if (mesh.normals.size() != mesh.vertices.size()) {
@@ -174,7 +278,8 @@ void Upload(const Mesh& mesh, GpuMesh& g) {
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     const Vector3 p = mesh.vertices[i], n = (*normals)[i];
     const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
-    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+    const Color w = i < mesh.layerWeights.size() ? mesh.layerWeights[i] : Color::Clear();
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, w.r, w.g, w.b, w.a});
   }
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
@@ -187,13 +292,15 @@ void Upload(const Mesh& mesh, GpuMesh& g) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(int)), mesh.indices.data(),
                GL_STATIC_DRAW);
-  const GLsizei stride = 10 * sizeof(float);
+  const GLsizei stride = 14 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
   glBindVertexArray(0);
   g.count = GLsizei(mesh.indices.size());
 }
@@ -262,6 +369,31 @@ std::vector<uint8_t> SoftDotPixels(int size) {
   return px;
 }
 
+// Every generated surface in one array texture, mipmapped and repeating: one
+// binding serves every textured mesh and every terrain layer.
+GLuint MakeSurfaceTextures() {
+  constexpr int kLayers = kSurfaceTextureCount - 1, kSize = kSurfaceTextureSize;
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSize, kSize, kLayers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  for (int layer = 0; layer < kLayers; ++layer) {
+    const std::vector<uint8_t> px = GenerateSurfaceTexture(SurfaceTexture(layer + 1), kSize);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, kSize, kSize, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  }
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  // Bilinear within the nearer mip level: half the look-ups of blending two levels,
+  // which a software GL feels on every ground pixel; the step between levels hardly shows.
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glActiveTexture(GL_TEXTURE0);
+  return t;
+}
+
 Matrix4x4 WorldMatrix(const Node& n) {
   const Matrix4x4 local = Matrix4x4::TRS(n.LocalPosition(), n.LocalRotation(), n.LocalScale());
   return n.Parent() ? WorldMatrix(*n.Parent()) * local : local;
@@ -274,7 +406,19 @@ struct Renderer::Gpu {
   GLint meshViewProjection = -1, meshModel = -1, meshNormalMatrix = -1, meshColor = -1, meshToSun = -1,
         meshSunColor = -1, meshAmbient = -1;
   GLint skyForward = -1, skyRight = -1, skyUp = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
+  GLint meshSurface = -1, meshLayered = -1, meshLayers = -1, meshTexScale = -1, meshShadows = -1,
+        meshShadowMatrix = -1, meshEye = -1, meshFogColor = -1, meshFog = -1, meshPointCount = -1, meshPoints = -1,
+        meshPointColors = -1;
   GLint spriteMatrix = -1;
+  // The mesh program's variants by feature bits (kShadowBit | kFogBit | kPointsBit),
+  // linked when first wanted; meshProgram is the one in use.
+  static constexpr int kShadowBit = 1, kFogBit = 2, kPointsBit = 4;
+  GLuint meshVariants[8] = {};
+  int meshVariant = -1;
+  GLuint surfaces = 0;  // the generated surface textures, one array layer each (SurfaceTexture − 1)
+  ShadowMap shadow;
+  bool shadowsDrawn = false;  // this frame's map is ready to sample
+  bool shadowsBroken = false;  // said once, then shadows stay off
   GpuMesh primitives[kPrimitiveMeshCount];
   struct Custom {
     std::weak_ptr<Mesh> owner;
@@ -290,8 +434,54 @@ struct Renderer::Gpu {
     overlay.Release();
     world.Release();
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-    for (GLuint p : {meshProgram, skyProgram, spriteProgram})
+    if (surfaces) glDeleteTextures(1, &surfaces);
+    shadow.Release();
+    for (GLuint p : meshVariants)
       if (p) glDeleteProgram(p);
+    for (GLuint p : {skyProgram, spriteProgram})
+      if (p) glDeleteProgram(p);
+  }
+
+  // Makes `bits`' variant of the mesh program current (linking it the first time)
+  // and finds its uniforms; false, with the reason, when it does not build.
+  bool UseMeshVariant(int bits, std::string& error) {
+    if (bits == meshVariant && meshProgram) return true;
+    GLuint& p = meshVariants[bits];
+    if (!p) {
+      std::string fragment = "#version 330 core\n";
+      if (bits & kShadowBit) fragment += "#define SHADOWS\n";
+      if (bits & kFogBit) fragment += "#define FOG\n";
+      if (bits & kPointsBit) fragment += "#define POINT_LIGHTS\n";
+      fragment += kMeshFragment;
+      p = Link(kMeshVertex, fragment.c_str(), error);
+      if (!p) return false;
+      glUseProgram(p);
+      glUniform1i(glGetUniformLocation(p, "uSurfaces"), kSurfaceUnit);
+      glUniform1i(glGetUniformLocation(p, "uShadowMap"), kShadowUnit);
+    }
+    meshProgram = p;
+    meshVariant = bits;
+    auto loc = [p](const char* name) { return glGetUniformLocation(p, name); };
+    meshViewProjection = loc("uViewProjection");
+    meshModel = loc("uModel");
+    meshNormalMatrix = loc("uNormalMatrix");
+    meshColor = loc("uColor");
+    meshToSun = loc("uToSun");
+    meshSunColor = loc("uSunColor");
+    meshAmbient = loc("uAmbient");
+    meshSurface = loc("uSurface");
+    meshLayered = loc("uLayered");
+    meshLayers = loc("uLayers");
+    meshTexScale = loc("uTexScale");
+    meshShadows = loc("uShadows");
+    meshShadowMatrix = loc("uShadowMatrix");
+    meshEye = loc("uEye");
+    meshFogColor = loc("uFogColor");
+    meshFog = loc("uFog");
+    meshPointCount = loc("uPointCount");
+    meshPoints = loc("uPoints");
+    meshPointColors = loc("uPointColors");
+    return true;
   }
 
   // The GPU copy of a custom mesh, uploaded when new or changed; nullptr when broken.
@@ -339,6 +529,15 @@ Renderer::Renderer(World& world)
 
 Renderer::~Renderer() { LetGoOfWindow(); }
 
+void RenderSettings::Validate() {
+  int size = 256;
+  while (size * 2 <= shadowMapSize && size < 4096) size *= 2;
+  shadowMapSize = size;
+  if (!(shadowDistance >= 5)) shadowDistance = 5;
+  if (!(fogStart >= 0)) fogStart = 0;
+  fogDensity = fogDensity >= 0 ? std::min(fogDensity, 1.0f) : 0.0f;  // NaN reads as no fog
+}
+
 void Renderer::ReleaseGpu() {
   if (!gpu_) return;
   for (TextureInfo& t : textures_)
@@ -365,21 +564,15 @@ bool Renderer::DrawInto(Window* window) {
 
   auto gpu = std::make_unique<Gpu>();
   std::string error;
-  gpu->meshProgram = Link(kMeshVertex, kMeshFragment, error);
-  if (gpu->meshProgram) gpu->skyProgram = Link(kSkyVertex, kSkyFragment, error);
+  // Every feature on: if this builds, every variant does.
+  constexpr int kAllFeatures = Gpu::kShadowBit | Gpu::kFogBit | Gpu::kPointsBit;
+  if (gpu->UseMeshVariant(kAllFeatures, error)) gpu->skyProgram = Link(kSkyVertex, kSkyFragment, error);
   if (gpu->skyProgram) gpu->spriteProgram = Link(kSpriteVertex, kSpriteFragment, error);
   if (!gpu->spriteProgram) {
     Log::Error("Renderer: the shaders do not build on this system (" + error + "); running without drawing.");
     return false;
   }
   auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-  gpu->meshViewProjection = loc(gpu->meshProgram, "uViewProjection");
-  gpu->meshModel = loc(gpu->meshProgram, "uModel");
-  gpu->meshNormalMatrix = loc(gpu->meshProgram, "uNormalMatrix");
-  gpu->meshColor = loc(gpu->meshProgram, "uColor");
-  gpu->meshToSun = loc(gpu->meshProgram, "uToSun");
-  gpu->meshSunColor = loc(gpu->meshProgram, "uSunColor");
-  gpu->meshAmbient = loc(gpu->meshProgram, "uAmbient");
   gpu->skyForward = loc(gpu->skyProgram, "uForward");
   gpu->skyRight = loc(gpu->skyProgram, "uRight");
   gpu->skyUp = loc(gpu->skyProgram, "uUp");
@@ -400,6 +593,7 @@ bool Renderer::DrawInto(Window* window) {
   gpu->overlay.Create(2, sizeof(OverlayVertex));
   gpu->world.Create(3, sizeof(WorldVertex));
   glGenVertexArrays(1, &gpu->emptyVao);
+  gpu->surfaces = MakeSurfaceTextures();
   gpu_ = std::move(gpu);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -503,6 +697,7 @@ void Renderer::Render() {
   const uint64_t frame = world_.Time().frameCount;
   if (overlay_->Frame() != frame) overlay_->Clear();
   if (world3d_->Frame() != frame) world3d_->Clear();
+  if (pointLightFrame_ != frame) pointLightCount_ = 0;
   if (window_->IsMinimized()) return;
   DrawFrame();
   window_->SwapBuffers();
@@ -516,6 +711,7 @@ void Renderer::Render() {
 void Renderer::DrawFrame() {
   const int width = window_->DrawableWidth(), height = window_->DrawableHeight();
   if (width <= 0 || height <= 0) return;
+  settings.Validate();
   stats_ = {};
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -534,6 +730,8 @@ void Renderer::DrawFrame() {
     const float aspect = float(width) / float(height);
     const Matrix4x4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
     if (camera->background == CameraBackground::SkyGradient) DrawSky(*camera, aspect);
+    DrawShadowMap(*camera);
+    SetShading(*camera);
     DrawMeshes(viewProjection.m);
     if (!world3d_->Empty()) DrawWorldList(*camera, viewProjection.m);
   }
@@ -559,6 +757,95 @@ void Renderer::DrawSky(const Camera& camera, float aspect) {
   glBindVertexArray(gpu_->emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
+}
+
+void Renderer::DrawShadowMap(const Camera& camera) {
+  gpu_->shadowsDrawn = false;
+  const DirectionalLight* sun = Sun();
+  if (!settings.shadows || !sun || sun->intensity <= 0 || gpu_->shadowsBroken || meshes_.empty()) return;
+  std::string error;
+  if (!gpu_->shadow.Ensure(settings.shadowMapSize, error)) {
+    Log::Error("Renderer: no shadows on this system (" + error + "); drawing without them.");
+    gpu_->shadowsBroken = true;
+    return;
+  }
+  const Node& eye = camera.GetNode();
+  gpu_->shadow.Fit(eye.Position(), eye.Forward(), sun->GetNode().Rotation(), settings.shadowDistance);
+  gpu_->shadow.Begin();
+  for (MeshRenderer* mr : meshes_) {
+    if (!mr->castShadows || mr->color.a < 1.0f) continue;
+    const GpuMesh* g =
+        mr->mesh ? gpu_->For(mr->mesh, mr->GetNode().name) : &gpu_->primitives[static_cast<int>(mr->primitive)];
+    if (!g) continue;
+    gpu_->shadow.DrawCaster(WorldMatrix(mr->GetNode()).m, g->vao, g->count);
+    ++stats_.shadowCasters;
+    ++stats_.drawCalls;
+  }
+  gpu_->shadow.End(window_->DrawableWidth(), window_->DrawableHeight());
+  gpu_->shadowsDrawn = true;
+}
+
+void Renderer::SetShading(const Camera& camera) {
+  const bool fogged = settings.fog && settings.fogDensity > 0;
+  const int variant = (gpu_->shadowsDrawn ? Gpu::kShadowBit : 0) | (fogged ? Gpu::kFogBit : 0) |
+                      (pointLightCount_ > 0 ? Gpu::kPointsBit : 0);
+  std::string error;
+  // The full variant was built at DrawInto, so the others build too; should one
+  // not, the full one draws the same picture.
+  if (!gpu_->UseMeshVariant(variant, error))
+    gpu_->UseMeshVariant(Gpu::kShadowBit | Gpu::kFogBit | Gpu::kPointsBit, error);
+  glUseProgram(gpu_->meshProgram);
+  glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, gpu_->surfaces);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, gpu_->shadowsDrawn ? gpu_->shadow.DepthTexture() : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(gpu_->meshShadows, gpu_->shadowsDrawn ? 1 : 0);
+  if (gpu_->shadowsDrawn)
+    glUniformMatrix4fv(gpu_->meshShadowMatrix, 1, GL_FALSE, gpu_->shadow.LightViewProjection().m);
+  const Vector3 eye = camera.GetNode().Position();
+  glUniform3f(gpu_->meshEye, eye.x, eye.y, eye.z);
+  // Far surfaces melt into what is behind them: the sky at the horizon, or the plain background.
+  const Color fog =
+      camera.background == CameraBackground::SkyGradient ? camera.skyHorizonColor : camera.backgroundColor;
+  glUniform3f(gpu_->meshFogColor, fog.r, fog.g, fog.b);
+  glUniform2f(gpu_->meshFog, settings.fogStart, settings.fog ? settings.fogDensity : 0.0f);
+  const int points = pointLightCount_;
+  float where[4 * kMaxPointLights], colors[3 * kMaxPointLights];
+  for (int i = 0; i < points; ++i) {
+    const PointLight& l = pointLights_[i];
+    where[i * 4 + 0] = l.position.x, where[i * 4 + 1] = l.position.y, where[i * 4 + 2] = l.position.z;
+    where[i * 4 + 3] = l.range;
+    colors[i * 3 + 0] = l.color.r, colors[i * 3 + 1] = l.color.g, colors[i * 3 + 2] = l.color.b;
+  }
+  glUniform1i(gpu_->meshPointCount, points);
+  if (points > 0) {
+    glUniform4fv(gpu_->meshPoints, points, where);
+    glUniform3fv(gpu_->meshPointColors, points, colors);
+  }
+}
+
+void Renderer::AddPointLight(Vector3 position, Color color, float range) {
+  if (!gpu_ || !(range > 0)) return;
+  const uint64_t frame = world_.Time().frameCount;
+  if (pointLightFrame_ != frame) {
+    pointLightFrame_ = frame;
+    pointLightCount_ = 0;
+  }
+  if (pointLightCount_ < kMaxPointLights) pointLights_[pointLightCount_++] = {position, color, range};
+}
+
+void Renderer::SetSurface(const MeshRenderer& mr) {
+  const bool layered = mr.mesh && !mr.mesh->layerWeights.empty() &&
+                       std::any_of(mr.layerSurfaces.begin(), mr.layerSurfaces.end(),
+                                   [](SurfaceTexture t) { return t != SurfaceTexture::None; });
+  glUniform1i(gpu_->meshSurface, static_cast<int>(mr.surface) - 1);
+  glUniform1i(gpu_->meshLayered, layered ? 1 : 0);
+  if (layered) {
+    const auto& l = mr.layerSurfaces;
+    glUniform4i(gpu_->meshLayers, int(l[0]) - 1, int(l[1]) - 1, int(l[2]) - 1, int(l[3]) - 1);
+  }
+  glUniform1f(gpu_->meshTexScale, mr.textureScale);
 }
 
 void Renderer::DrawMeshes(const float* viewProjection) {
@@ -632,6 +919,7 @@ void Renderer::DrawMesh(const MeshRenderer& mr) {
   glUniformMatrix4fv(gpu_->meshModel, 1, GL_FALSE, model.m);
   glUniformMatrix3fv(gpu_->meshNormalMatrix, 1, GL_FALSE, normalMatrix);
   glUniform4f(gpu_->meshColor, mr.color.r, mr.color.g, mr.color.b, std::min(mr.color.a, 1.0f));
+  SetSurface(mr);
   // A mirroring scale turns the winding round.
   if (det < 0) glFrontFace(GL_CCW);
   glBindVertexArray(g->vao);

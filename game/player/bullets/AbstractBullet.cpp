@@ -1,8 +1,11 @@
 #include "game/player/bullets/AbstractBullet.h"
 
+#include <algorithm>
+
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
 #include "game/player/bullets/BulletDecals.h"
 
 namespace Brakka {
@@ -23,18 +26,41 @@ void AbstractBullet::OnFrame() {
   Engine::RayHit hit;
   // A segment of zero length (the spawning frame, or a pause) can hit nothing.
   if (next != current && Engine::Physics::Linecast(current, next, hit, hitLayers)) {
+    DrawTracer(hit.point);
     if (decals) decals->SpawnFor(hit);
     OnBulletCollision(hit);
     node.Remove();
     return;
   }
   node.SetPosition(next);
+  DrawTracer(next);
+}
+
+void AbstractBullet::DrawTracer(Engine::Vector3 head) const {
+  if (tracerLength <= 0) return;
+  Engine::Renderer* renderer = GetWorld().FindModule<Engine::Renderer>();
+  if (!renderer || !renderer->IsDrawing()) return;
+  // Never behind the muzzle: a fresh bullet's streak is as long as its flight.
+  const float flown = Engine::Vector3::Dot(head - _startPosition, _startDirection);
+  const float length = std::min(tracerLength, flown);
+  if (length <= 0.01f) return;
+  const Engine::Vector3 points[2] = {head - _startDirection * length, head};
+  Engine::LineStyle style;
+  style.startWidth = tracerWidth * 0.4f;
+  style.endWidth = tracerWidth;
+  style.startColor = tracerColor.WithAlpha(0);
+  style.endColor = tracerColor;
+  style.blend = Engine::BlendMode::Additive;
+  renderer->WorldLines().Polyline(points, style);
 }
 
 void AbstractBullet::VisitFields(Engine::FieldVisitor& v) {
   v("speed", speed);
   v("damage", damage);
   v("lifeTime", lifeTime);
+  v("tracerLength", tracerLength);
+  v("tracerWidth", tracerWidth);
+  v("tracerColor", tracerColor);
   v("_startPosition", _startPosition);
   v("_startDirection", _startDirection);
 }

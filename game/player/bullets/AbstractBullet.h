@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
 #include "engine/math/LayerMask.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
@@ -32,6 +33,11 @@ class AbstractBullet : public Engine::Behaviour {
   Engine::LayerMask hitLayers = Engine::Layers::DefaultQueryMask();
   /// Decal table; none means no decals. Shared by every copy.
   std::shared_ptr<const BulletDecals> decals;
+  /// The streak drawn behind the bullet (metres long, 0 for none), fading from
+  /// clear at its tail to tracerColor at the bullet; drawn only, never hit-tested.
+  float tracerLength = 3;
+  float tracerWidth = 0.035f;
+  Engine::Color tracerColor{1.0f, 0.86f, 0.55f, 0.9f};
 
   // --- set at spawning ------------------------------------------------------------------
   /// Game time at spawning.
@@ -50,6 +56,10 @@ class AbstractBullet : public Engine::Behaviour {
 
   void OnCreate() override;
   void OnFrame() override;
+
+ private:
+  // Queues the streak ending at `head` for this frame's drawing.
+  void DrawTracer(Engine::Vector3 head) const;
 };
 
 }  // namespace Brakka

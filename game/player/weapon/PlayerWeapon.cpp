@@ -34,6 +34,7 @@ PlayerWeapon::PlayerWeapon(const PlayerWeapon& o)
       CameraShakeForce(o.CameraShakeForce),
       FireSound(o.FireSound),
       FireParticleSystem(o.FireParticleSystem),
+      FireFlash(o.FireFlash),
       LeftHandIk(o.LeftHandIk),
       ScopeSettings(o.ScopeSettings),
       BackSpeed(o.BackSpeed),
@@ -109,6 +110,7 @@ void PlayerWeapon::Fire(Vector3 positionWhereToFire) {
     flash->Stop();
     flash->Play();
   }
+  if (Engine::LightFlash* glow = FireFlash.Get()) glow->Trigger();
 
   Node* muzzle = BulletPosition.Get();
   if (!muzzle) return;
@@ -210,6 +212,7 @@ void PlayerWeapon::VisitFields(Engine::FieldVisitor& v) {
   v("CameraShakeForce", CameraShakeForce);
   v("FireSound", FireSound);
   v("FireParticleSystem", FireParticleSystem);
+  v("FireFlash", FireFlash);
   v("LeftHandIk", LeftHandIk);
   v("ScopeSettings.IsAimingAvailable", ScopeSettings.IsAimingAvailable);
   v("ScopeSettings.FieldOfView", ScopeSettings.FieldOfView);

@@ -15,6 +15,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/fx/LightFlash.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/math/Vector3.h"
 #include "game/framework/Base.h"
@@ -51,6 +52,8 @@ class PlayerWeapon : public Vessik::Core::Base {
   Engine::Ref<Engine::AudioSource> FireSound;
   /// Muzzle flash, restarted per shot (optional).
   Engine::Ref<Engine::ParticleSystem> FireParticleSystem;
+  /// Glow and light at the muzzle, restarted per shot (optional).
+  Engine::Ref<Engine::LightFlash> FireFlash;
   /// Where the player's left hand grips the gun.
   Engine::Ref<Engine::Node> LeftHandIk;
   WeaponScopeSettings ScopeSettings;

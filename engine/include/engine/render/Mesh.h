@@ -31,6 +31,10 @@ class Mesh {
   std::vector<Vector3> normals;
   /// Optional, one per vertex; multiplied with the renderer's colour.
   std::vector<Color> colors;
+  /// Optional, one per vertex: how much of painted layers 0..3 (r, g, b, a) covers
+  /// the vertex, for a MeshRenderer whose layerSurfaces say what each layer is
+  /// (terrain). Blended between vertices; need not add up to 1.
+  std::vector<Color> layerWeights;
   /// Vertex indices in threes, like MeshCollider's.
   std::vector<int> indices;
 
@@ -39,7 +43,7 @@ class Mesh {
   void MarkChanged() { ++version_; }
   uint64_t Version() const { return version_; }
   /// False, with the reason, when the arrays do not make a mesh: indices not in
-  /// threes or out of range, normals or colours not one per vertex.
+  /// threes or out of range, normals, colours or layer weights not one per vertex.
   bool Check(std::string& why) const;
 
   static Mesh Primitive(PrimitiveMesh kind);

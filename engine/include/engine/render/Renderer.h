@@ -7,6 +7,7 @@
 #include "engine/core/Module.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Overlay2D.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WorldDrawList.h"
@@ -30,6 +31,24 @@ struct RenderSettings {
   /// The screen size camera maths use when there is no window.
   int headlessWidth = 1280;
   int headlessHeight = 720;
+
+  /// The sun's shadows: opaque meshes that cast them are drawn once more each
+  /// frame, from the sun, into a depth map of shadowMapSize² texels covering a
+  /// square shadowDistance metres across in front of the camera. Beyond it nothing
+  /// is shadowed. Off saves that pass (the costliest part of lighting on a slow GPU).
+  bool shadows = true;
+  int shadowMapSize = 1024;  // texels per side, 256..4096, a power of two
+  float shadowDistance = 70;  // metres, at least 5
+  /// Distance fog: past fogStart metres from the camera, surfaces fade toward the
+  /// sky's horizon colour (or the solid background colour), by
+  /// 1 − exp(−fogDensity × (distance − fogStart)).
+  bool fog = true;
+  float fogStart = 15;        // metres, at least 0
+  float fogDensity = 0.012f;  // per metre, 0..1
+
+  /// Corrects values out of range to the nearest sound one (the renderer calls it
+  /// before each frame; a caller that edits the settings need not).
+  void Validate();
 };
 
 /// What the last drawn frame cost, for benchmarks and the debug overlay.
@@ -39,13 +58,16 @@ struct RenderStats {
   int drawCalls = 0;  // GL draw calls in all
   int overlayVertices = 0;
   int worldVertices = 0;
+  int shadowCasters = 0;  // meshes drawn into the shadow map
 };
 
 /// The rendering module. In the Render stage it draws, seen by Camera::Main():
-/// the background, every live MeshRenderer lit by the first live DirectionalLight
-/// and the ambient light, every live SkinnedMeshRenderer (its own pass, one draw
-/// call each), then the 3-D list (WorldLines()), then the 2-D overlay
-/// (Overlay()) on top, and shows the frame.
+/// the background, the sun's shadow map (when settings.shadows), every live
+/// MeshRenderer with its surface texture, lit by the first live DirectionalLight,
+/// the ambient light and this frame's point lights, shadowed and fogged, every
+/// live SkinnedMeshRenderer (its own pass, one draw call each), then the 3-D list
+/// (WorldLines()), then the 2-D overlay (Overlay()) on top, and shows the frame.
+/// The generated surface textures are made when it gets its window.
 ///
 /// It draws only once it is given a window (DrawInto). Until then, and whenever
 /// there is no display, it is headless: Render does nothing, the draw lists
@@ -102,6 +124,12 @@ class Renderer final : public Module {
   /// frame. False, logged, when headless or when the file cannot be written.
   bool Screenshot(const std::string& path);
 
+  /// A point light for this frame only (flashes, explosions): it adds `color`
+  /// to what lies within `range` metres, fading to nothing at the rim, casting no
+  /// shadow. Up to kMaxPointLights a frame; more are dropped. Headless it is ignored.
+  static constexpr int kMaxPointLights = 4;
+  void AddPointLight(Vector3 position, Color color, float range);
+
   const RenderStats& LastFrameStats() const { return stats_; }
 
   // --- Module ---
@@ -127,6 +155,9 @@ class Renderer final : public Module {
   static void Leave(std::vector<T*>& list, T& item);
   void DrawFrame();
   void DrawSky(const Camera& camera, float aspect);
+  void DrawShadowMap(const Camera& camera);
+  void SetShading(const Camera& camera);
+  void SetSurface(const MeshRenderer& mesh);
   void DrawMeshes(const float* viewProjection);
   void DrawMesh(const MeshRenderer& mesh);
   void DrawSkinnedMeshes(const float* viewProjection);
@@ -155,6 +186,14 @@ class Renderer final : public Module {
   };
   std::vector<TextureInfo> textures_;  // by handle id; 0 none, 1 font atlas, 2 soft dot
   RenderStats stats_;
+  struct PointLight {
+    Vector3 position;
+    Color color;
+    float range = 0;
+  };
+  PointLight pointLights_[kMaxPointLights];
+  int pointLightCount_ = 0;
+  uint64_t pointLightFrame_ = 0;  // the frame the lights were queued in
   uint64_t lastPollCount_ = 0;
   uint64_t framesDrawn_ = 0;
 };
