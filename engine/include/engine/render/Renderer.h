@@ -33,6 +33,7 @@ struct RenderSettings {
 /// What the last drawn frame cost, for benchmarks and the debug overlay.
 struct RenderStats {
   int meshes = 0;     // MeshRenderers drawn
+  int culled = 0;     // MeshRenderers left out: wholly outside the camera's view
   int drawCalls = 0;  // GL draw calls in all
   int overlayVertices = 0;
   int worldVertices = 0;
@@ -121,8 +122,10 @@ class Renderer final : public Module {
   static void Leave(std::vector<T*>& list, T& item);
   void DrawFrame();
   void DrawSky(const Camera& camera, float aspect);
-  void DrawMeshes(const float* viewProjection);
-  void DrawMesh(const MeshRenderer& mesh);
+  /// One pass: the opaque meshes or the translucent ones.
+  void DrawMeshes(const float* viewProjection, bool translucent);
+  struct Frustum;
+  void DrawMesh(const MeshRenderer& mesh, const Frustum& frustum);
   void DrawWorldList(const Camera& camera, const float* viewProjection);
   void DrawOverlay(int width, int height);
   void BindTexture(TextureHandle texture);
