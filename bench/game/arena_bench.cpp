@@ -1,7 +1,8 @@
 // Frames per second of the windowed arena (run it under Xvfb on a server:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/arena_bench
 // ) and where each frame's time goes: gameplay behaviours, physics, navigation,
-// animation and effects, and drawing. The autopilot plays while it runs.
+// animation and effects, and drawing; and a frame's draw calls, meshes drawn and
+// meshes left out as outside the view. The autopilot plays while it runs.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -58,6 +59,7 @@ void BM_WindowedArenaFrame(benchmark::State& state) {
 
   const Engine::Module* nav = world.FindModule<Engine::NavMesh>();
   double total = 0, gameplay = 0, physicsTime = 0, navTime = 0, simulate = 0, render = 0;
+  double drawCalls = 0, meshes = 0, culled = 0, overlayVertices = 0;
   for (auto _ : state) {
     world.Step(1.0f / 60);
     const Engine::FrameProfile& p = world.LastFrameProfile();
@@ -67,6 +69,11 @@ void BM_WindowedArenaFrame(benchmark::State& state) {
     navTime += p.ModuleTime(nav);
     simulate += p.simulate;
     render += p.render;
+    const Engine::RenderStats& drawn = renderer.LastFrameStats();
+    drawCalls += drawn.drawCalls;
+    meshes += drawn.meshes;
+    culled += drawn.culled;
+    overlayVertices += drawn.overlayVertices;
   }
   world.GetModule<Engine::InputSystem>().SetSource(nullptr);
   const double frames = static_cast<double>(state.iterations());
@@ -77,6 +84,10 @@ void BM_WindowedArenaFrame(benchmark::State& state) {
   state.counters["navigation_%"] = 100.0 * navTime / total;
   state.counters["anim_fx_%"] = 100.0 * (simulate - navTime) / total;
   state.counters["render_%"] = 100.0 * render / total;
+  state.counters["draw_calls"] = drawCalls / frames;
+  state.counters["meshes"] = meshes / frames;
+  state.counters["culled"] = culled / frames;
+  state.counters["overlay_vertices"] = overlayVertices / frames;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // 100 soldiers and 100 zombies patrolling on one navigation mesh around a walled
 // yard where the player hides (some look toward it, so their sight lines are
-// cast and blocked every frame). Reports the cost of a whole frame, and of its
-// three main parts measured on the same scene: the enemies' perception (every
-// enemy's view, hearing and sight tests, uncached), the crowd's update, and one
-// physics step (character controllers, hit-zone bodies). The parts are reported
-// as shares of the frame (perception_share, navigation_share, physics_share).
+// cast and blocked every frame). Reports the cost of a whole frame (one world
+// step an iteration, nothing else), and of its three main parts measured on the
+// same scene after the timed frames: the enemies' perception (every enemy's view,
+// hearing and sight tests, uncached), the crowd's update and the physics stage
+// (character controllers, hit-zone bodies), the last two from the frame profile.
+// The parts are reported as shares of the frame (perception_share,
+// navigation_share, physics_share).
 // The perception share is an upper bound: in a frame the transition checks cut
 // the sight line short when neither view nor hearing holds.
 #include <benchmark/benchmark.h>
@@ -15,13 +17,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/Tweens.h"
 #include "game/enemies/EnemyBehaviour.h"
 #include "game/enemies/ZombieBehaviour.h"
 #include "game/player/PlayerBehaviour.h"
+#include "game/player/bullets/PlayerBullet.h"
 #include "game/scenes/EnemyRigs.h"
 #include "game/scenes/PlayerRig.h"
 #include "ScratchPreferences.h"
@@ -41,7 +44,10 @@ struct Arena {
   std::vector<EnemyBehaviour*> soldiers;
   std::vector<ZombieBehaviour*> zombies;
 
-  Arena() {
+  PlayerRig player;
+
+  // `soldiers` and `zombies` on a 20-wide grid, alternating while both last.
+  Arena(int soldierCount, int zombieCount, bool withCamera) {
     Log::SetMinimumLevel(LogLevel::Warning);
     // A patrolling soldier holds up to five sequences (forward, strafe, and a
     // wait made of three), a zombie three.
@@ -58,10 +64,11 @@ struct Arena {
       Wall({-45.0f + 6.0f * static_cast<float>(i % 16), 1, (i % 2 ? 20.0f : -20.0f)}, {2, 2, 2});
 
     PlayerRigOptions p;
-    p.withCamera = false;
-    BuildPlayerRig(scene, p);
+    p.withCamera = withCamera;
+    player = BuildPlayerRig(scene, p);
 
-    for (int i = 0; i < 200; ++i) {
+    const int count = soldierCount + zombieCount;
+    for (int i = 0; i < count; ++i) {
       const float x = -50.0f + 100.0f * static_cast<float>(i % 20) / 19.0f;
       float z = -50.0f + 100.0f * static_cast<float>(i / 20) / 9.0f;
       if (x * x + z * z < 100) z += z < 0 ? -6.0f : 6.0f;  // not inside the player's yard
@@ -70,7 +77,9 @@ struct Arena {
       o.yaw = static_cast<float>(i * 37 % 360);
       o.waypoints = {{x, 0, z}, {x + 4, 0, z + (i % 2 ? 4.0f : -4.0f)}};
       o.waitTime = 0.5f;
-      if (i % 2) {
+      const int soldiersLeft = soldierCount - static_cast<int>(soldiers.size());
+      const int zombiesLeft = zombieCount - static_cast<int>(zombies.size());
+      if (zombiesLeft == 0 || (soldiersLeft > 0 && i % 2)) {
         SoldierRigOptions s;
         static_cast<EnemyRigOptions&>(s) = o;
         soldiers.push_back(BuildSoldierRig(scene, s).soldier);
@@ -112,32 +121,49 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 void EnemiesFrame(benchmark::State& state) {
-  Arena arena;
-  NavMesh& nav = arena.world.GetModule<NavMesh>();
-  PhysicsWorld& physics = arena.world.GetModule<PhysicsWorld>();
-  double frame = 0, perception = 0, navigation = 0, physicsStep = 0;
-  for (auto _ : state) {
-    auto t = std::chrono::steady_clock::now();
-    arena.world.Step(kFrame);
-    frame += Seconds(t);
+  Arena arena(100, 100, false);
+  // Each iteration is exactly one frame: nothing else moves the world in between.
+  for (auto _ : state) arena.world.Step(kFrame);
 
-    state.PauseTiming();
-    t = std::chrono::steady_clock::now();
+  // The shares come from frames after the timed ones, so that neither the clock
+  // reads of the profile nor the uncached perception reach the timed figure.
+  const Module* nav = arena.world.FindModule<NavMesh>();
+  arena.world.SetProfiling(true);
+  double frame = 0, perception = 0, navigation = 0, physicsStep = 0;
+  for (int i = 0; i < 120; ++i) {
+    arena.world.Step(kFrame);
+    const FrameProfile& p = arena.world.LastFrameProfile();
+    frame += p.total;
+    navigation += p.ModuleTime(nav);
+    physicsStep += p.physics;
+    const auto t = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(arena.Perceive());
     perception += Seconds(t);
-    t = std::chrono::steady_clock::now();
-    nav.Simulate(kFrame, kFrame);
-    navigation += Seconds(t);
-    t = std::chrono::steady_clock::now();
-    physics.PhysicsStep(arena.world.Time().fixedStep);
-    physicsStep += Seconds(t);
-    state.ResumeTiming();
   }
+  arena.world.SetProfiling(false);
   state.counters["enemies"] = static_cast<double>(arena.soldiers.size() + arena.zombies.size());
   state.counters["perception_share"] = perception / frame;
   state.counters["navigation_share"] = navigation / frame;
   state.counters["physics_share"] = physicsStep / frame;
 }
 BENCHMARK(EnemiesFrame)->Unit(benchmark::kMillisecond);
+
+// A fight's worth of a match in one frame: the player with its camera in the yard,
+// 50 soldiers and 30 zombies patrolling round it, and 100 of the player's bullets in
+// flight high over the floor (they never hit, so the count stays 100).
+void PlayerCrowdBulletsFrame(benchmark::State& state) {
+  Arena arena(50, 30, true);
+  Node& bullet = *arena.player.bulletTemplate;
+  bullet.GetComponent<PlayerBullet>()->lifeTime = 1e9f;
+  for (int i = 0; i < 100; ++i)
+    arena.scene.Spawn(bullet, {0, 30, 0}, Quaternion::Euler(0, 3.6f * static_cast<float>(i), 0));
+  arena.world.RunFrames(5, kFrame);
+  for (auto _ : state) arena.world.Step(kFrame);
+  int flying = 0;
+  for (const Node* root : arena.scene.Roots()) flying += root->name == bullet.name + "(Clone)";
+  state.counters["enemies"] = static_cast<double>(arena.soldiers.size() + arena.zombies.size());
+  state.counters["bullets"] = flying;
+}
+BENCHMARK(PlayerCrowdBulletsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -110,9 +110,12 @@ void EnemyBehaviour::TweenAnimatorFloat(const char* id, const std::string& name,
   KillSequence(id, false);
   Engine::Ref<Engine::Animator> target = animator;
   if (!target) return;
-  auto get = [target, name] { return target ? target->GetFloat(name) : 0.0f; };
-  auto set = [target, name](float v) {
-    if (target) target->SetFloat(name, v);
+  // The parameter by its id: the tween's callables then hold a handle and a number,
+  // which they keep in place (no copy of the name, no allocation per gait change).
+  const int param = Engine::Animator::ParameterId(name);
+  auto get = [target, param] { return target ? target->GetFloat(param) : 0.0f; };
+  auto set = [target, param](float v) {
+    if (target) target->SetFloat(param, v);
   };
   Sequence({Engine::Tweens::Float(get, set, value, AnimatorParameterTweenTime, target)}).SetId(id);
 }

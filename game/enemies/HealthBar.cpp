@@ -1,5 +1,7 @@
 #include "game/enemies/HealthBar.h"
 
+#include <cmath>
+
 #include "engine/core/Node.h"
 #include "engine/math/MathUtil.h"
 #include "engine/ui/Image.h"
@@ -41,9 +43,18 @@ void HealthBar::OnDied() {
 void HealthBar::OnFrame() {
   Engine::Node* h = holder.Get();
   const Engine::Node* target = player.Get();
-  if (!h || !target) return;
-  h->LookAt(target->Position(), Engine::Vector3::Up());
-  Vessik::Core::CustomExtensions::AnulateRotationExceptY(*h);
+  // A hidden bar (its enemy dead, or hidden by its owner) shows nothing to turn.
+  if (!h || !target || !h->ActiveInHierarchy()) return;
+  const Engine::Vector3 to = target->Position() - h->Position();
+  if (to.x * to.x + to.z * to.z < 1e-8f) {
+    // Straight above or below: the general turn and its flattening decide.
+    h->LookAt(target->Position(), Engine::Vector3::Up());
+    Vessik::Core::CustomExtensions::AnulateRotationExceptY(*h);
+    return;
+  }
+  // Looking at the player and keeping only the turn about Y is the heading of the
+  // horizontal direction: one atan2 instead of a look rotation and its Euler angles.
+  h->SetRotation(Engine::Quaternion::Euler(0, Engine::Repeat(std::atan2(to.x, to.z) * Engine::Rad2Deg, 360.0f), 0));
 }
 
 void HealthBar::VisitFields(Engine::FieldVisitor& v) {

@@ -77,7 +77,7 @@ bool Base::IsAnySequenceRunning() const { return !sequences.empty(); }
 
 Tween Base::Delay(float delay) { return Tweens::CreateSequence().AppendInterval(delay); }
 
-Tween Base::OnFinish(std::function<void()> callback) {
+Tween Base::OnFinish(Engine::TweenAction callback) {
   return Tweens::CreateSequence().AppendCallback(std::move(callback));
 }
 

@@ -55,7 +55,7 @@ class Base : public Engine::Behaviour {
   /// A stand-alone sequence that only waits; meant as an element of Sequence().
   virtual Engine::Tween Delay(float delay);
   /// A stand-alone sequence that only calls `callback`; meant as the last element.
-  virtual Engine::Tween OnFinish(std::function<void()> callback);
+  virtual Engine::Tween OnFinish(Engine::TweenAction callback);
 
   // --- delayed actions -------------------------------------------------------------------
   /// Runs `action` on the first frame at which `delay` seconds have passed

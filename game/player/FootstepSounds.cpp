@@ -26,7 +26,7 @@ void FootstepSounds::OnCreate() {
 
 void FootstepSounds::PlayFootstepSound() {
   if (!canPlaySound) return;
-  StartRoutine(ElapseTime());
+  ElapseTime();
 
   const Engine::Node& node = GetNode();
   Engine::RayHit hit;
@@ -37,14 +37,17 @@ void FootstepSounds::PlayFootstepSound() {
   else if (const auto* terrain = ground.GetComponent<Engine::Terrain>()) PlayTerrainSound(*terrain, hit.point);
 }
 
-Engine::Routine FootstepSounds::ElapseTime() {
+void FootstepSounds::ElapseTime() {
   canPlaySound = false;
-  float left = StepLock;
-  while (left >= 0) {
-    left -= GetWorld().Time().gameDelta;
-    co_await Engine::NextFrame{};
-  }
-  canPlaySound = true;
+  lockLeft_ = StepLock - GetWorld().Time().gameDelta;
+}
+
+void FootstepSounds::OnFrame() {
+  if (canPlaySound) return;
+  if (lockLeft_ >= 0)
+    lockLeft_ -= GetWorld().Time().gameDelta;
+  else
+    canPlaySound = true;
 }
 
 void FootstepSounds::PlayMeshSound(const Engine::MeshRenderer& meshRenderer) {

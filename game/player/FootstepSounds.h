@@ -69,11 +69,16 @@ class FootstepSounds : public Engine::Behaviour {
 
  protected:
   void OnCreate() override;
-  /// The lock routine stops with the behaviour: leave the next step free.
+  /// Counts the lock down in game time (a plain countdown: a timed routine per
+  /// step would allocate its frame on every foot contact).
+  void OnFrame() override;
+  /// A disabled behaviour counts nothing down: leave the next step free.
   void OnDisable() override { canPlaySound = true; }
 
  private:
-  Engine::Routine ElapseTime();
+  /// Starts the lock after a step: StepLock game seconds, this frame's included.
+  void ElapseTime();
+  float lockLeft_ = 0;
   /// Plays a uniformly chosen clip of `row`; false when the row has none.
   bool PlayRow(const TextureType& row, float pitchMin, float pitchMax);
   float RandomRange(float min, float max);

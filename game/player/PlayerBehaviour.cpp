@@ -136,9 +136,13 @@ void PlayerBehaviour::GroundProbe() {
   const Engine::CharacterController& cc = *_characterController;
   const Engine::Node& node = GetNode();
   Engine::RayHit hit;
-  // Starts inside the capsule, which the cast therefore does not see.
+  // Starts inside the capsule, which the cast therefore would not see anyway; leaving
+  // the player's own layer out of the mask drops the capsule before the narrow phase,
+  // where Bullet would otherwise solve the sphere's penetration of it every frame.
+  Engine::LayerMask mask = Engine::Layers::DefaultQueryMask();
+  if (node.layer == Engine::Layers::Player) mask = mask & ~Engine::LayerMask::Of(node.layer);
   IsGrounded = Engine::Physics::SphereCast(node.Position() + node.Up(), cc.radius, Vector3::Down(), hit,
-                                           0.6f * cc.height);
+                                           0.6f * cc.height, mask);
   if (Engine::Animator* a = _animator.Get()) {
     a->SetBool(animationsParameters.groundedBool, IsGrounded);
     a->SetBool(animationsParameters.jumpBool, IsJumping);

@@ -22,7 +22,8 @@ void EasySuspension::OnFrame() {
   const Engine::Node& car = GetNode();
   const float comHeight = body ? body->CenterOfMass().y : 0.0f;
   const float g = Engine::Physics::Gravity().Magnitude();
-  for (Engine::WheelCollider* w : car.GetComponentsInChildren<Engine::WheelCollider>()) {
+  car.GetComponentsInChildren(wheels_);
+  for (Engine::WheelCollider* w : wheels_) {
     const float m = w->SprungMass();
     if (m <= 0) continue;  // not on a car in the world yet
     Engine::WheelSpring s = w->suspensionSpring;

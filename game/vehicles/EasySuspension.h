@@ -14,12 +14,15 @@
 //    m × |g| / (target × spring): the spring is free at full extension and the
 //    car's weight brings it to rest exactly at the target.
 // naturalFrequency is in radians per second, forceShift in metres.
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
 namespace Engine {
 class Rigidbody;
-}
+class WheelCollider;
+}  // namespace Engine
 
 namespace Brakka {
 
@@ -44,6 +47,10 @@ class EasySuspension : public Engine::Behaviour {
  protected:
   void OnStart() override;
   void OnFrame() override;
+
+ private:
+  // This frame's wheels; kept between frames so that asking costs no allocation.
+  std::vector<Engine::WheelCollider*> wheels_;
 };
 
 }  // namespace Brakka

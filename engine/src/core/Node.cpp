@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
@@ -54,6 +55,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   }
   if (parent && parent->scene_ != scene_) MoveSubtree(*scene_, *parent->scene_);
   parent_ = parent;
+  TouchPlacement();
   if (parent_) parent_->children_.push_back(this);
   else scene_->AddRoot(*this);
 
@@ -62,7 +64,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     SetRotation(worldRot);
     Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
     auto div = [](float a, float b) { return std::fabs(b) < Epsilon ? a : a / b; };
-    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
   RefreshActiveInHierarchy();
 }
@@ -133,12 +135,18 @@ Vector3 Node::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Node::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Node::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Node::SetPosition(Vector3 p) { PlaceLocal(parent_ ? parent_->InverseTransformPoint(p) : p, localRotation_); }
 
 Quaternion Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Node::SetRotation(Quaternion q) {
-  localRotation_ = (parent_ ? parent_->Rotation().Inverse() * q : q).Normalized();
+  PlaceLocal(localPosition_, (parent_ ? parent_->Rotation().Inverse() * q : q).Normalized());
+}
+
+void Node::SetLocalScale(Vector3 s) {
+  if (std::memcmp(&s, &localScale_, sizeof s) == 0) return;
+  localScale_ = s;
+  TouchPlacement();
 }
 
 Vector3 Node::LossyScale() const {
@@ -178,6 +186,7 @@ void Node::RemoveNow() {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
+    TouchPlacement();
   } else {
     scene_->RemoveRoot(*this);
   }

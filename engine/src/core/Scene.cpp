@@ -86,6 +86,7 @@ Node& Scene::SpawnDormant(const Node& original, Node* parent) {
       dst.localPosition_ = src.localPosition_;
       dst.localRotation_ = src.localRotation_;
       dst.localScale_ = src.localScale_;
+      dst.TouchPlacement();
       map[Key(src.Id())] = &dst;
       for (const auto& c : src.components_) {
         if (c->destroyed_) continue;

@@ -202,6 +202,8 @@ void WorldImpl::ApplyBodySettings(BodyRecord& b) {
 void WorldImpl::SyncBodyPose(BodyRecord& b) {
   if (!b.body || !b.inWorld) return;
   const Node& n = b.rb->GetNode();
+  if (!n.PlacementChangedSince(b.posedAt)) return;
+  b.posedAt = Node::PlacementClock();
   const Vector3 P = n.Position();
   const Quaternion R = n.Rotation();
   if (P == b.writtenPos && R == b.writtenRot) return;
@@ -236,6 +238,8 @@ void WorldImpl::WriteBackBodies() {
     b->writtenPos = b->rb->GetNode().Position();
     b->writtenRot = b->rb->GetNode().Rotation();
   }
+  const uint64_t now = Node::PlacementClock();
+  for (auto& [depth, b] : writeOrder_) b->posedAt = now;
 }
 
 }  // namespace Engine::PhysicsDetail

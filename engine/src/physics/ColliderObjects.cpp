@@ -59,6 +59,11 @@ void WorldImpl::RemoveOwnObject(ColliderRecord& r) {
 
 void WorldImpl::SyncOwnPose(ColliderRecord& r, bool force) {
   const Node& n = r.collider->GetNode();
+  // Most colliders (walls, floors, props) never move: an unmoved node costs a few
+  // integer compares here instead of its world pose and a bounding-box refresh.
+  if (!force && !n.PlacementChangedSince(r.posedAt) && r.collider->center == r.centerCache) return;
+  r.posedAt = Node::PlacementClock();
+  r.centerCache = r.collider->center;
   const Vector3 p = n.TransformPoint(r.collider->center + r.shapeOffset);
   const Quaternion q = r.controller ? Quaternion::Identity() : n.Rotation();
   if (!force && p == r.posCache && q == r.rotCache) return;
@@ -79,7 +84,7 @@ void WorldImpl::BindCollider(ColliderRecord& r) {
   if (r.role == Role::Child) {
     DetachBody(*r.body);
     r.body->children.push_back(&r);
-    r.body->needsRebuild = true;
+    r.body->MarkRebuild();
     return;
   }
   CreateOwnObject(r);
@@ -94,7 +99,7 @@ void WorldImpl::UnbindCollider(ColliderRecord& r) {
       // until it is rebuilt.
       DetachBody(*r.body);
       std::erase(r.body->children, &r);
-      r.body->needsRebuild = true;
+      r.body->MarkRebuild();
     }
   } else {
     RemoveOwnObject(r);

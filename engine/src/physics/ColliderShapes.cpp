@@ -41,12 +41,12 @@ int WorldImpl::ShapeTypeOf(const Collider& c) {
   return kUnknown;
 }
 
-ShapeKey WorldImpl::KeyOf(const ColliderRecord& r) const {
+ShapeKey WorldImpl::KeyOf(const ColliderRecord& r, const Vector3* knownScale) const {
   // Every step, for every collider: the type was found once, when it joined.
   const Collider& c = *r.collider;
   ShapeKey k;
   k.type = r.shapeType;
-  k.scale = Abs(c.GetNode().LossyScale());
+  k.scale = knownScale ? *knownScale : Abs(c.GetNode().LossyScale());
   switch (r.shapeType) {
     case kController: {
       auto& cc = static_cast<const CharacterController&>(c);

@@ -44,6 +44,8 @@ void WorldImpl::AddBody(Rigidbody& rb) {
   b->rb = &rb;
   b->info.body = b.get();
   b->info.mover = true;
+  b->anyRebuild = &anyRebuild_;
+  b->MarkRebuild();
   rb.record_ = b.get();
   bodies.push_back(std::move(b));
   structureDirty_ = true;

@@ -79,12 +79,12 @@ Vector3 Rigidbody::CenterOfMass() const {
 void Rigidbody::SetCenterOfMass(Vector3 local) {
   customCenterOfMass_ = true;
   centerOfMass_ = local;
-  if (record_) record_->needsRebuild = true;
+  if (record_) record_->MarkRebuild();
 }
 
 void Rigidbody::ResetCenterOfMass() {
   customCenterOfMass_ = false;
-  if (record_) record_->needsRebuild = true;
+  if (record_) record_->MarkRebuild();
 }
 
 Vector3 Rigidbody::WorldCenterOfMass() const {

@@ -43,23 +43,32 @@ void WorldImpl::SyncStructure() {
       BindCollider(r);
     }
   }
-  for (auto& b : bodies)
-    if (b->needsRebuild) RebuildBody(*b);
+  // Queries come here too, many a frame: the bodies are walked only when one asked.
+  if (anyRebuild_) {
+    anyRebuild_ = false;
+    for (auto& b : bodies)
+      if (b->needsRebuild) RebuildBody(*b);
+  }
   if (wheelsDirty_) SyncVehicles();
 }
 
 void WorldImpl::SyncPoses() {
+  const uint64_t now = Node::PlacementClock();
   for (auto& up : colliders) {
     ColliderRecord& r = *up;
     if (r.role == Role::None) continue;
     const bool trigger = !r.controller && r.collider->isTrigger;
+    // The scale in the shape key changes only with a placement.
+    const bool placed = r.collider->GetNode().PlacementChangedSince(r.keyedAt);
+    const Vector3* knownScale = placed ? nullptr : &r.key.scale;
+    r.keyedAt = now;
     if (r.role == Role::Child) {
       if (trigger) {
         UnbindCollider(r);
         structureDirty_ = true;
-      } else if (!(KeyOf(r) == r.key)) {
+      } else if (!(KeyOf(r, knownScale) == r.key)) {
         DetachBody(*r.body);
-        r.body->needsRebuild = true;
+        r.body->MarkRebuild();
       }
       continue;
     }
@@ -69,7 +78,7 @@ void WorldImpl::SyncPoses() {
       continue;
     }
     const int layer = ClampLayer(r.collider->GetNode().layer);
-    const bool shapeChanged = !(KeyOf(r) == r.key);
+    const bool shapeChanged = !(KeyOf(r, knownScale) == r.key);
     if (layer != r.info.layer || shapeChanged) {
       RemoveOwnObject(r);
       if (shapeChanged && !BuildShape(r)) {

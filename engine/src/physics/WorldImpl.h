@@ -93,6 +93,11 @@ struct ColliderRecord {
   BodyRecord* body = nullptr;  // Child: the compound's body; Satellite: the body it follows
   Vector3 posCache;
   Quaternion rotCache;
+  Vector3 centerCache;
+  // Node::PlacementClock() when the pose (posedAt) and the scale in `key` (keyedAt)
+  // were last read: a node unmoved since needs neither read again.
+  uint64_t posedAt = 0;
+  uint64_t keyedAt = 0;
 };
 
 struct BodyRecord {
@@ -101,7 +106,12 @@ struct BodyRecord {
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderRecord*> children;  // in compound child order
   bool inWorld = false;
-  bool needsRebuild = true;
+  bool needsRebuild = true;    // set through MarkRebuild
+  bool* anyRebuild = nullptr;  // the world's flag that some body needs one
+  void MarkRebuild() {
+    needsRebuild = true;
+    if (anyRebuild) *anyRebuild = true;
+  }
   ObjectInfo info;
   Vector3 com;  // centre of mass from the node origin, in the node's rotated frame, world units
   // Settings as last given to Bullet.
@@ -115,6 +125,7 @@ struct BodyRecord {
   // The node pose after the last write-back (or teleport), to notice gameplay moves.
   Vector3 writtenPos;
   Quaternion writtenRot;
+  uint64_t posedAt = 0;  // Node::PlacementClock() when writtenPos/writtenRot were last true
   VehicleRecord* vehicle = nullptr;
 };
 
@@ -272,7 +283,8 @@ class WorldImpl {
   void BindCollider(ColliderRecord& r);
   void UnbindCollider(ColliderRecord& r);
   bool BuildShape(ColliderRecord& r);
-  ShapeKey KeyOf(const ColliderRecord& r) const;
+  /// knownScale: the node's lossy scale when the caller knows it has not changed.
+  ShapeKey KeyOf(const ColliderRecord& r, const Vector3* knownScale = nullptr) const;
   static int ShapeTypeOf(const Collider& c);
   void CreateOwnObject(ColliderRecord& r);
   void AddOwnObject(ColliderRecord& r);
@@ -307,6 +319,7 @@ class WorldImpl {
   bool structureDirty_ = false;
   bool filterDirty_ = false;
   bool wheelsDirty_ = false;
+  bool anyRebuild_ = false;  // some body's needsRebuild is set
   uint64_t syncedFrame_ = ~uint64_t(0);
   std::vector<std::pair<int, BodyRecord*>> writeOrder_;
   std::vector<Pair> pairs_, previousPairs_;

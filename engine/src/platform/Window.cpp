@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -70,6 +71,16 @@ void KeepGlDriverLoaded() {
       nullptr);
 }
 
+// The current context draws on the CPU (Mesa's software rasterizers).
+bool SoftwareRasterizer() {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return false;
+  const std::string_view name(renderer);
+  for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (name.find(soft) != std::string_view::npos) return true;
+  return false;
+}
+
 void SetContextAttributes(int samples) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -126,7 +137,12 @@ WindowOpenResult Window::Open(WindowSettings settings) {
     window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               settings.width, settings.height, flags);
     if (window) context = SDL_GL_CreateContext(window);
-    if (context) {
+    if (context && samples > 0 && SoftwareRasterizer()) {
+      // A software driver shades every sample on the CPU: multisampling there costs
+      // more than half the frame rate, so it goes without.
+      SDL_GL_DeleteContext(context);
+      context = nullptr;
+    } else if (context) {
       settings.msaaSamples = samples;
       break;
     }

@@ -255,6 +255,9 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
+  // A sphere round the vertices in the mesh's own space, for culling.
+  Vector3 centre;
+  float radius = 0;
   void Release() {
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
@@ -303,6 +306,14 @@ void Upload(const Mesh& mesh, GpuMesh& g) {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
   glBindVertexArray(0);
   g.count = GLsizei(mesh.indices.size());
+  Vector3 lo = mesh.vertices.empty() ? Vector3() : mesh.vertices.front(), hi = lo;
+  for (const Vector3& p : mesh.vertices) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  g.centre = (lo + hi) * 0.5f;
+  g.radius = 0;
+  for (const Vector3& p : mesh.vertices) g.radius = std::max(g.radius, Vector3::Distance(p, g.centre));
 }
 
 // A vertex buffer refilled every frame; it grows but never shrinks.
@@ -400,6 +411,29 @@ Matrix4x4 WorldMatrix(const Node& n) {
 }
 
 }  // namespace
+
+// The six planes of a view-projection's frustum (OpenGL clip space), each as
+// (normal, offset) with the inside where dot(normal, p) + offset >= 0.
+struct Renderer::Frustum {
+  float planes[6][4];
+  explicit Frustum(const float* m) {
+    // Rows of the column-major matrix.
+    auto row = [m](int i, int j) { return m[j * 4 + i]; };
+    for (int k = 0; k < 3; ++k)
+      for (int side = 0; side < 2; ++side) {
+        float* p = planes[k * 2 + side];
+        const float sign = side == 0 ? 1.0f : -1.0f;
+        for (int j = 0; j < 4; ++j) p[j] = row(3, j) + sign * row(k, j);
+      }
+  }
+  bool SphereOutside(Vector3 c, float r) const {
+    for (const auto& p : planes) {
+      const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+      if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r * length) return true;
+    }
+    return false;
+  }
+};
 
 struct Renderer::Gpu {
   GLuint meshProgram = 0, skyProgram = 0, spriteProgram = 0, emptyVao = 0;
@@ -729,10 +763,15 @@ void Renderer::DrawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const float aspect = float(width) / float(height);
     const Matrix4x4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
-    if (camera->background == CameraBackground::SkyGradient) DrawSky(*camera, aspect);
+    // The sky goes after the opaque meshes, behind them in depth: only the pixels
+    // nothing covers run its shader (on a software driver every pixel counts).
     DrawShadowMap(*camera);
     SetShading(*camera);
-    DrawMeshes(viewProjection.m);
+    DrawMeshes(viewProjection.m, false);
+    // Skinned figures are opaque: in the depth buffer before the sky and anything see-through.
+    DrawSkinnedMeshes(viewProjection.m);
+    if (camera->background == CameraBackground::SkyGradient) DrawSky(*camera, aspect);
+    DrawMeshes(viewProjection.m, true);
     if (!world3d_->Empty()) DrawWorldList(*camera, viewProjection.m);
   }
   DrawOverlay(width, height);
@@ -743,7 +782,10 @@ void Renderer::DrawSky(const Camera& camera, float aspect) {
   const Node& n = camera.GetNode();
   const float tanY = std::tan(camera.fieldOfView * Deg2Rad * 0.5f);
   const Vector3 f = n.Forward(), r = n.Right() * (tanY * aspect), u = n.Up() * tanY;
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane: it passes only where the depth buffer still holds its clear value.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glUseProgram(gpu_->skyProgram);
@@ -756,6 +798,8 @@ void Renderer::DrawSky(const Camera& camera, float aspect) {
   glUniform3f(gpu_->skyGround, g.r, g.g, g.b);
   glBindVertexArray(gpu_->emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
 }
 
@@ -848,11 +892,8 @@ void Renderer::SetSurface(const MeshRenderer& mr) {
   glUniform1f(gpu_->meshTexScale, mr.textureScale);
 }
 
-void Renderer::DrawMeshes(const float* viewProjection) {
-  if (meshes_.empty()) {
-    DrawSkinnedMeshes(viewProjection);
-    return;
-  }
+void Renderer::DrawMeshes(const float* viewProjection, bool translucent) {
+  if (meshes_.empty()) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -870,24 +911,19 @@ void Renderer::DrawMeshes(const float* viewProjection) {
   const float intensity = sun ? sun->intensity : 0.0f;
   glUniform3f(gpu_->meshToSun, toSun.x, toSun.y, toSun.z);
   glUniform3f(gpu_->meshSunColor, sunColor.r * intensity, sunColor.g * intensity, sunColor.b * intensity);
+  const Frustum frustum(viewProjection);
 
-  // Opaque meshes first; translucent ones (alpha below 1) after them, blended over
-  // what is behind, both faces drawn and depth not written, so a see-through wall is
-  // seen from inside and out and hides nothing.
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool translucent = pass == 1;
-    if (translucent) {
-      // Skinned figures are opaque: in the depth buffer before anything see-through.
-      DrawSkinnedMeshes(viewProjection);
-      glUseProgram(gpu_->meshProgram);
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      glDisable(GL_CULL_FACE);
-    }
-    for (MeshRenderer* mr : meshes_) {
-      if ((mr->color.a < 1.0f) == translucent) DrawMesh(*mr);
-    }
+  // Opaque meshes first (their pass); translucent ones (alpha below 1) after them and
+  // the sky, blended over what is behind, both faces drawn and depth not written, so
+  // a see-through wall is seen from inside and out and hides nothing.
+  if (translucent) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+  }
+  for (MeshRenderer* mr : meshes_) {
+    if ((mr->color.a < 1.0f) == translucent) DrawMesh(*mr, frustum);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -902,13 +938,22 @@ void Renderer::DrawSkinnedMeshes(const float* viewProjection) {
   skinnedPass_->Draw(skinned_, viewProjection, toSun, {c.r * k, c.g * k, c.b * k}, settings.ambientColor, stats_);
 }
 
-void Renderer::DrawMesh(const MeshRenderer& mr) {
+void Renderer::DrawMesh(const MeshRenderer& mr, const Frustum& frustum) {
   const GpuMesh* g =
       mr.mesh ? gpu_->For(mr.mesh, mr.GetNode().name) : &gpu_->primitives[static_cast<int>(mr.primitive)];
   if (!g) return;
   const Matrix4x4 model = WorldMatrix(mr.GetNode());
   const Vector3 c0{model.m[0], model.m[1], model.m[2]}, c1{model.m[4], model.m[5], model.m[6]},
       c2{model.m[8], model.m[9], model.m[10]};
+  // Whatever lies wholly outside the view costs the driver nothing: the bounding
+  // sphere, scaled by the longest axis, against the six planes.
+  const Vector3 centre =
+      Vector3{model.m[12], model.m[13], model.m[14]} + c0 * g->centre.x + c1 * g->centre.y + c2 * g->centre.z;
+  const float scale = std::sqrt(std::max({c0.SqrMagnitude(), c1.SqrMagnitude(), c2.SqrMagnitude()}));
+  if (frustum.SphereOutside(centre, g->radius * scale)) {
+    ++stats_.culled;
+    return;
+  }
   // Normals go through the inverse transpose, whose columns are these cross
   // products over the determinant; only its sign matters before normalising.
   const Vector3 n0 = Vector3::Cross(c1, c2), n1 = Vector3::Cross(c2, c0), n2 = Vector3::Cross(c0, c1);

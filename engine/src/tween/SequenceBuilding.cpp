@@ -102,7 +102,7 @@ void TweenCore::AppendInterval(Tween sequence, float seconds) {
   q->steps.push_back(std::move(step));
 }
 
-void TweenCore::AppendCallback(Tween sequence, std::function<void()> callback) {
+void TweenCore::AppendCallback(Tween sequence, TweenAction callback) {
   SequenceSlot* q = Appendable(sequence, "AppendCallback");
   if (!q) return;
   SequenceStep step;

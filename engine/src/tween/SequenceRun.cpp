@@ -116,7 +116,7 @@ float TweenCore::RunChildTween(uint32_t i, float dt, bool completing) {
   if (!TweenAlive(i, generation)) return Aborted;
   if (r >= 0.0f) {
     // Fires on every pass of the sequence, so it is put back after running.
-    std::function<void()> fn = std::move(extras_[i].onComplete);
+    TweenAction fn = std::move(extras_[i].onComplete);
     extras_[i].onComplete = nullptr;
     if (fn) fn();
     if (!TweenAlive(i, generation)) return Aborted;

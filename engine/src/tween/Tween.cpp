@@ -42,12 +42,12 @@ Tween& Tween::SetLoops(int count) {
   return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(TweenAction callback) {
   if (TweenCore* core = TweenSystem::CurrentCore()) core->SetOnComplete(*this, std::move(callback));
   return *this;
 }
 
-Tween& Tween::OnKill(std::function<void()> callback) {
+Tween& Tween::OnKill(TweenAction callback) {
   if (TweenCore* core = TweenSystem::CurrentCore()) core->SetOnKill(*this, std::move(callback));
   return *this;
 }
@@ -74,7 +74,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(TweenAction callback) {
   if (TweenCore* core = TweenSystem::CurrentCore()) core->AppendCallback(*this, std::move(callback));
   return *this;
 }

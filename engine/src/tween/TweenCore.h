@@ -8,7 +8,7 @@
 // create tweens (which can grow `tweens_`), so no TweenSlot& is used after a
 // call into user code: the slot is looked up again by index. Extras and
 // sequences live in chunked pools, whose elements never move when they grow, so
-// a std::function can safely run in place. Killed slots are released only when no
+// a callback can safely run in place. Killed slots are released only when no
 // step or kill is on the stack (`busy_` is 0), so a callback never outlives the
 // storage it runs from.
 #ifndef BRAKKA_ENGINE_INTERNALS
@@ -103,12 +103,12 @@ struct TweenExtras {
   uint64_t serial = 0;  // creation order, for KillAll
   std::string id;
   std::string text;
-  std::function<void()> onComplete, onKill;
-  std::function<float()> getFloat;
-  std::function<void(float)> setFloat;
-  std::function<Color()> getColor;
-  std::function<void(Color)> setColor;
-  std::function<void(std::string_view)> setText;
+  TweenAction onComplete, onKill;
+  TweenGetter<float> getFloat;
+  TweenSetter<float> setFloat;
+  TweenGetter<Color> getColor;
+  TweenSetter<Color> setColor;
+  TweenSetter<std::string_view> setText;
 };
 
 enum class StepKind : uint8_t { Tween, Sequence, Interval, Callback };
@@ -118,7 +118,7 @@ struct SequenceStep {
   uint32_t index = 0;  // the tween or sequence slot
   float duration = 0;  // interval
   double elapsed = 0;  // interval
-  std::function<void()> callback;
+  TweenAction callback;
 };
 
 struct SequenceSlot {
@@ -138,7 +138,7 @@ struct SequenceSlot {
   bool entered = false;  // the current step has been reset for this pass
   std::vector<SequenceStep> steps;
   std::string id;
-  std::function<void()> onComplete, onKill;
+  TweenAction onComplete, onKill;
 };
 
 /// Storage whose elements keep their address as it grows (chunks of 64).
@@ -185,14 +185,14 @@ class TweenCore {
   std::string_view Id(Tween h) const;
   void SetUpdate(Tween h, TweenUpdate update);
   void SetLoops(Tween h, int count);
-  void SetOnComplete(Tween h, std::function<void()> callback);
-  void SetOnKill(Tween h, std::function<void()> callback);
+  void SetOnComplete(Tween h, TweenAction callback);
+  void SetOnKill(Tween h, TweenAction callback);
   void Pause(Tween h);
   void Play(Tween h);
   void Kill(Tween h, bool complete);
   void Append(Tween sequence, Tween element);
   void AppendInterval(Tween sequence, float seconds);
-  void AppendCallback(Tween sequence, std::function<void()> callback);
+  void AppendCallback(Tween sequence, TweenAction callback);
 
   // --- all
   void PauseAll();

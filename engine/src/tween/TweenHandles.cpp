@@ -106,12 +106,12 @@ void TweenCore::SetLoops(Tween h, int count) {
   if (SequenceSlot* q = FindSequence(h)) q->loops = count;
 }
 
-void TweenCore::SetOnComplete(Tween h, std::function<void()> callback) {
+void TweenCore::SetOnComplete(Tween h, TweenAction callback) {
   if (FindTween(h)) extras_[h.slot_].onComplete = std::move(callback);
   if (SequenceSlot* q = FindSequence(h)) q->onComplete = std::move(callback);
 }
 
-void TweenCore::SetOnKill(Tween h, std::function<void()> callback) {
+void TweenCore::SetOnKill(Tween h, TweenAction callback) {
   if (FindTween(h)) extras_[h.slot_].onKill = std::move(callback);
   if (SequenceSlot* q = FindSequence(h)) q->onKill = std::move(callback);
 }

@@ -34,8 +34,8 @@ inline bool TargetAlive(const TweenSlot& t) { return t.liveId.IsNull() || Object
 
 // Runs a once-only callback. It is moved out first, so the callback may replace
 // itself or kill its tween while it runs.
-inline void FireOnce(std::function<void()>& slot) {
-  std::function<void()> fn = std::move(slot);
+inline void FireOnce(TweenAction& slot) {
+  TweenAction fn = std::move(slot);
   slot = nullptr;
   if (fn) fn();
 }

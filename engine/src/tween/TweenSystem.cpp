@@ -96,7 +96,7 @@ Tween TweenSystem::Float(float* target, float end, float duration, const RefBase
   return core_->TweenHandle(i);
 }
 
-Tween TweenSystem::Float(std::function<float()> get, std::function<void(float)> set, float end, float duration,
+Tween TweenSystem::Float(TweenGetter<float> get, TweenSetter<float> set, float end, float duration,
                          const RefBase& owner) {
   if (!get || !set) {
     Log::Error("TweenSystem: Float needs both a getter and a setter; no tween was made.");
@@ -110,8 +110,8 @@ Tween TweenSystem::Float(std::function<float()> get, std::function<void(float)> 
   return core_->TweenHandle(i);
 }
 
-Tween TweenSystem::ColorTo(std::function<Color()> get, std::function<void(Color)> set, Color end,
-                           float duration, const RefBase& owner) {
+Tween TweenSystem::ColorTo(TweenGetter<Color> get, TweenSetter<Color> set, Color end, float duration,
+                           const RefBase& owner) {
   if (!get || !set) {
     Log::Error("TweenSystem: ColorTo needs both a getter and a setter; no tween was made.");
     return {};
@@ -124,7 +124,7 @@ Tween TweenSystem::ColorTo(std::function<Color()> get, std::function<void(Color)
   return core_->TweenHandle(i);
 }
 
-Tween TweenSystem::Fade(std::function<Color()> get, std::function<void(Color)> set, float alpha, float duration,
+Tween TweenSystem::Fade(TweenGetter<Color> get, TweenSetter<Color> set, float alpha, float duration,
                         const RefBase& owner) {
   if (!get || !set) {
     Log::Error("TweenSystem: Fade needs both a getter and a setter; no tween was made.");
@@ -138,8 +138,7 @@ Tween TweenSystem::Fade(std::function<Color()> get, std::function<void(Color)> s
   return core_->TweenHandle(i);
 }
 
-Tween TweenSystem::TypeText(std::function<void(std::string_view)> set, std::string text, float duration,
-                            const RefBase& owner) {
+Tween TweenSystem::TypeText(TweenSetter<std::string_view> set, std::string text, float duration, const RefBase& owner) {
   if (!set) {
     Log::Error("TweenSystem: TypeText needs a setter; no tween was made.");
     return {};

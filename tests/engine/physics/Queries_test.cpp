@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "PhysicsTestScene.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
@@ -183,4 +185,38 @@ TEST_F(PhysicsQueries, ShapesFollowTheNodeScaleAndRotation) {
   EXPECT_NEAR(hit.point.x, -2, 1e-3f);
   ASSERT_TRUE(physics.Raycast(Ray({0, 5, 10}, Vector3::Down()), hit));
   EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+}
+
+// Colliders whose nodes have not moved are not re-read each frame; one that moves
+// again after a long rest, through its own node, an ancestor, its scale or its
+// collider's centre, is found where it now is.
+TEST_F(PhysicsQueries, AColliderThatMovesAfterRestingIsFoundWhereItNowIs) {
+  struct Case {
+    const char* what;
+    std::function<void(Node& parent, Node& box, BoxCollider& collider)> move;
+    float nearFace;  // z of the face the ray meets afterwards
+  };
+  const std::vector<Case> cases = {
+      {"its node", [](Node&, Node& box, BoxCollider&) { box.SetLocalPosition({0, 0, 10}); }, 9.5f},
+      {"its parent", [](Node& parent, Node&, BoxCollider&) { parent.SetPosition({0, 1, 10}); }, 10.5f},
+      {"its collider's centre", [](Node&, Node&, BoxCollider& c) { c.center = {0, 0, 10}; }, 10.5f},
+      {"its parent's scale", [](Node& parent, Node&, BoxCollider&) { parent.SetLocalScale({1, 1, 10}); }, 5.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Node& parent = MakeNode("Parent", {0, 1, 0});
+    Node& box = MakeNode("Box", {0, 1, 1}, &parent);
+    box.SetLocalPosition({0, 0, 1});
+    BoxCollider& collider = box.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {1, 1, 1}; });
+    Steps(10);
+    RayHit hit;
+    ASSERT_TRUE(physics.Raycast(Ray({0, 1, -5}, {0, 0, 1}), hit, 100));
+    EXPECT_NEAR(hit.point.z, 0.5f, 1e-3f);
+    c.move(parent, box, collider);
+    Steps(1);
+    ASSERT_TRUE(physics.Raycast(Ray({0, 1, -5}, {0, 0, 1}), hit, 100));
+    EXPECT_NEAR(hit.point.z, c.nearFace, 1e-3f);
+    parent.RemoveNow();
+    Steps(1);
+  }
 }

@@ -220,6 +220,27 @@ TEST_F(RenderScreenshot, SteadyFramesAllocateNothing) {
   EXPECT_EQ(renderer->LastFrameStats().meshes, 42);
 }
 
+TEST_F(RenderScreenshot, MeshesOutsideTheViewAreLeftOutAndCountedAndThePictureStaysTheSame) {
+  world->Step(1.0f / 60);
+  const RgbaImage before = Shoot("before.png");
+  // Behind the camera, far to one side, and one whose bounds only just reach in.
+  for (Vector3 p : {Vector3{0, 2, -12}, Vector3{60, 1, 0}, Vector3{-40, 0.5f, 5}}) {
+    Node& n = world->ActiveScene().CreateNode("Hidden");
+    n.SetPosition(p);
+    n.AddComponent<MeshRenderer>();
+  }
+  Node& edge = world->ActiveScene().CreateNode("Edge");
+  edge.SetPosition({-9, 1, 10});
+  edge.SetLocalScale({8, 1, 1});
+  edge.AddComponent<MeshRenderer>();
+  world->Step(1.0f / 60);
+  EXPECT_EQ(renderer->LastFrameStats().culled, 3);
+  EXPECT_EQ(renderer->LastFrameStats().meshes, 3);  // floor, box and the edge
+  const RgbaImage after = Shoot("after.png");
+  EXPECT_TRUE(Near(At(after, {kWidth / 2.0f, kHeight / 2.0f}), At(before, {kWidth / 2.0f, kHeight / 2.0f})));
+  EXPECT_TRUE(Near(At(after, {5, kHeight - 5.0f}), At(before, {5, kHeight - 5.0f})));
+}
+
 }  // namespace
 
 TEST_F(RenderScreenshot, ASeeThroughMeshTintsWhatIsBehindItFromOutsideAndInside) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,13 +59,13 @@ class Node final : public Object {
 
   // --- transform --------------------------------------------------------------------
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) { PlaceLocal(p, localRotation_); }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+  void SetLocalRotation(Quaternion q) { PlaceLocal(localPosition_, q.Normalized()); }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { PlaceLocal(localPosition_, Quaternion::Euler(e)); }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s);
 
   Vector3 Position() const;
   void SetPosition(Vector3 p);
@@ -88,6 +90,18 @@ class Node final : public Object {
   /// Rotates by Euler degrees about the local axes.
   void RotateLocal(Vector3 euler) { SetLocalRotation(localRotation_ * Quaternion::Euler(euler)); }
 
+  /// Placement stamps: every change of a node's local position, rotation, scale or
+  /// parent takes the next value of one process-wide clock. A holder of a world pose
+  /// (physics, drawing) keeps the clock's value from when it read the pose and asks
+  /// PlacementChangedSince(it) later: integer compares up the parent chain, no
+  /// transform maths. Setting a value equal to the current one is no change.
+  static uint64_t PlacementClock() { return placementClock_; }
+  bool PlacementChangedSince(uint64_t stamp) const {
+    for (const Node* n = this; n; n = n->parent_)
+      if (n->placementStamp_ > stamp) return true;
+    return false;
+  }
+
   // --- components ----------------------------------------------------------------------
   /// Adds a component. `configure` (optional) sets its values before anything
   /// runs, as a scene editor would; then Validate() corrects them, and OnCreate and
@@ -111,6 +125,10 @@ class Node final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  /// The same into `out` (cleared first): a caller that keeps `out` from frame to
+  /// frame asks every frame without allocating.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   // --- removal -----------------------------------------------------------------------------
@@ -129,6 +147,16 @@ class Node final : public Object {
   friend class Component;
   Node(Scene& scene, std::string name);
 
+  template <class T>
+  void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
+  // Bit for bit, so that a -0 written over a 0 is still stored as before.
+  void PlaceLocal(Vector3 p, Quaternion q) {
+    if (std::memcmp(&p, &localPosition_, sizeof p) == 0 && std::memcmp(&q, &localRotation_, sizeof q) == 0) return;
+    localPosition_ = p;
+    localRotation_ = q;
+    TouchPlacement();
+  }
+  void TouchPlacement() { placementStamp_ = ++placementClock_; }
   void AttachComponent(std::unique_ptr<Component> c, Component::Cloner cloner);
   void RefreshActiveInHierarchy();
   void DestroyRecursive();
@@ -143,6 +171,8 @@ class Node final : public Object {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
+  uint64_t placementStamp_ = ++placementClock_;
+  static inline uint64_t placementClock_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
@@ -216,6 +246,21 @@ std::vector<T*> Node::GetComponentsInChildren(bool includeInactive) const {
   for (Node* c : children_)
     for (T* t : c->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
   return out;
+}
+
+template <class T>
+void Node::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
+  AppendComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
+void Node::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (const auto& c : components_)
+    if (!c->destroyed_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (Node* c : children_) c->AppendComponentsInChildren(out, includeInactive);
 }
 
 }  // namespace Engine

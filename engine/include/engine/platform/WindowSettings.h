@@ -15,7 +15,8 @@ struct WindowSettings {
   bool resizable = true;
   bool fullscreen = false;
   /// Multisampling for smooth edges: 0 (off), 2, 4 or 8. When the system refuses
-  /// the samples the window opens without them.
+  /// the samples, or its OpenGL is a software rasterizer (which would shade every
+  /// sample on the CPU), the window opens without them.
   int msaaSamples = 4;
 
   /// Corrects out-of-range values and logs each correction with the fix:

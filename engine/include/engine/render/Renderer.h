@@ -55,6 +55,7 @@ struct RenderSettings {
 struct RenderStats {
   int meshes = 0;     // MeshRenderers drawn
   int skinnedMeshes = 0;  // SkinnedMeshRenderers drawn
+  int culled = 0;     // MeshRenderers left out: wholly outside the camera's view
   int drawCalls = 0;  // GL draw calls in all
   int overlayVertices = 0;
   int worldVertices = 0;
@@ -158,8 +159,10 @@ class Renderer final : public Module {
   void DrawShadowMap(const Camera& camera);
   void SetShading(const Camera& camera);
   void SetSurface(const MeshRenderer& mesh);
-  void DrawMeshes(const float* viewProjection);
-  void DrawMesh(const MeshRenderer& mesh);
+  /// One pass: the opaque meshes or the translucent ones.
+  void DrawMeshes(const float* viewProjection, bool translucent);
+  struct Frustum;
+  void DrawMesh(const MeshRenderer& mesh, const Frustum& frustum);
   void DrawSkinnedMeshes(const float* viewProjection);
   void DrawWorldList(const Camera& camera, const float* viewProjection);
   void DrawOverlay(int width, int height);

@@ -5,9 +5,19 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/tween/Ease.h"
 
 namespace Engine {
+
+/// Callbacks, getters and setters of tweens and sequences. Their captures (up to 64
+/// bytes: a few handles, a pointer, a short string) are kept in place, so starting
+/// a tween allocates nothing; larger captures still work, on the heap.
+using TweenAction = InlineFunction<void()>;
+template <class T>
+using TweenGetter = InlineFunction<T()>;
+template <class T>
+using TweenSetter = InlineFunction<void(T)>;
 
 /// Which clock drives a tween or sequence. Game time is scaled and stops at time
 /// scale 0 (pause); real time always runs, so screen elements keep animating on
@@ -53,10 +63,10 @@ class Tween {
   /// Runs once when the tween reaches its end (or is killed with completion),
   /// before the on-kill callback. An appended tween runs it when its part of the
   /// sequence ends, on every loop of the sequence.
-  Tween& OnComplete(std::function<void()> callback);
+  Tween& OnComplete(TweenAction callback);
   /// Runs once when the tween dies for any reason: completion, Kill, KillAll, its
   /// target being removed, or its outer sequence dying.
-  Tween& OnKill(std::function<void()> callback);
+  Tween& OnKill(TweenAction callback);
 
   void Pause();
   void Play();
@@ -94,7 +104,7 @@ class Sequence : public Tween {
   /// Adds a wait of `seconds` (of this sequence's clock).
   Sequence& AppendInterval(float seconds);
   /// Adds a call; it takes no time, and runs on every loop.
-  Sequence& AppendCallback(std::function<void()> callback);
+  Sequence& AppendCallback(TweenAction callback);
 
   // The Tween setters again, returning the sequence so that appends chain after them.
   Sequence& SetId(std::string_view id) {
@@ -109,11 +119,11 @@ class Sequence : public Tween {
     Tween::SetLoops(count);
     return *this;
   }
-  Sequence& OnComplete(std::function<void()> callback) {
+  Sequence& OnComplete(TweenAction callback) {
     Tween::OnComplete(std::move(callback));
     return *this;
   }
-  Sequence& OnKill(std::function<void()> callback) {
+  Sequence& OnKill(TweenAction callback) {
     Tween::OnKill(std::move(callback));
     return *this;
   }

@@ -36,10 +36,11 @@ enum class Axis : uint8_t { X, Y, Z };
 ///
 /// Cost: the pools are sized from TweenSettings up front, so creating and
 /// running tweens within that capacity never allocates, except where a
-/// std::function or an id string passed in needs memory of its own. A step costs
+/// callback captures more than TweenAction keeps in place, or an id string is too
+/// long for a string's own buffer. A step costs
 /// a few nanoseconds per tween: the built-in kinds (float pointer, node position,
 /// rotation, scale) are written in place, and only the getter/setter kinds call
-/// through std::function. Tweens with a node or an owner also pay one liveness
+/// through their callables. Tweens with a node or an owner also pay one liveness
 /// look-up each per step. Destroying the system drops every tween without
 /// running callbacks.
 ///
@@ -65,18 +66,18 @@ class TweenSystem final : public Module {
   /// removed; without one, the caller keeps `target` alive while the tween runs.
   Tween Float(float* target, float end, float duration, const RefBase& owner = Ref<Object>());
   /// A float behind a getter and a setter (a field of view, an animator parameter).
-  Tween Float(std::function<float()> get, std::function<void(float)> set, float end, float duration,
+  Tween Float(TweenGetter<float> get, TweenSetter<float> set, float end, float duration,
               const RefBase& owner = Ref<Object>());
-  Tween ColorTo(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration,
+  Tween ColorTo(TweenGetter<Color> get, TweenSetter<Color> set, Color end, float duration,
                 const RefBase& owner = Ref<Object>());
   /// Only the alpha channel; the colour's other channels are read fresh each step.
-  Tween Fade(std::function<Color()> get, std::function<void(Color)> set, float alpha, float duration,
+  Tween Fade(TweenGetter<Color> get, TweenSetter<Color> set, float alpha, float duration,
              const RefBase& owner = Ref<Object>());
   /// Types `text` in: the setter receives its first n characters, n growing from
   /// 0 to all of them. Characters are UTF-8 code points; rich-text tags (<b>,
   /// <color=#f00>, ...) count as no characters and appear whole. The setter is
   /// called only when the shown part changes; its view is valid during the call.
-  Tween TypeText(std::function<void(std::string_view)> set, std::string text, float duration,
+  Tween TypeText(TweenSetter<std::string_view> set, std::string text, float duration,
                  const RefBase& owner = Ref<Object>());
 
   // --- tweens of nodes (metres, degrees) ---------------------------------------------

@@ -17,19 +17,19 @@ inline void Configure(const TweenSettings& settings) { System().Configure(settin
 inline Tween Float(float* target, float end, float duration, const RefBase& owner = Ref<Object>()) {
   return System().Float(target, end, duration, owner);
 }
-inline Tween Float(std::function<float()> get, std::function<void(float)> set, float end, float duration,
+inline Tween Float(TweenGetter<float> get, TweenSetter<float> set, float end, float duration,
                    const RefBase& owner = Ref<Object>()) {
   return System().Float(std::move(get), std::move(set), end, duration, owner);
 }
-inline Tween ColorTo(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration,
+inline Tween ColorTo(TweenGetter<Color> get, TweenSetter<Color> set, Color end, float duration,
                      const RefBase& owner = Ref<Object>()) {
   return System().ColorTo(std::move(get), std::move(set), end, duration, owner);
 }
-inline Tween Fade(std::function<Color()> get, std::function<void(Color)> set, float alpha, float duration,
+inline Tween Fade(TweenGetter<Color> get, TweenSetter<Color> set, float alpha, float duration,
                   const RefBase& owner = Ref<Object>()) {
   return System().Fade(std::move(get), std::move(set), alpha, duration, owner);
 }
-inline Tween TypeText(std::function<void(std::string_view)> set, std::string text, float duration,
+inline Tween TypeText(TweenSetter<std::string_view> set, std::string text, float duration,
                       const RefBase& owner = Ref<Object>()) {
   return System().TypeText(std::move(set), std::move(text), duration, owner);
 }
