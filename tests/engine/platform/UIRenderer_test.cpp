@@ -19,7 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PngImage.h"
 #include "engine/render/Renderer.h"
-#include "support/TestDisplay.h"
+#include "support/TestWindow.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -52,16 +52,10 @@ struct UIRenderScreenshot : testing::Test {
 
   void SetUp() override {
     std::string why;
-    if (!TestSupport::TestDisplay::Ensure(why)) GTEST_SKIP() << why;
     WindowSettings s;
-    s.width = kWidth;
-    s.height = kHeight;
-    s.vsync = false;
     s.msaaSamples = 0;
-    WindowOpenResult opened = Window::Open(s);
-    if (!opened) GTEST_SKIP() << "no window: " << opened.error;
-    TestSupport::TestDisplay::KeepGlDriverLoaded();
-    window = std::move(opened.window);
+    window = TestSupport::OpenTestWindow(kWidth, kHeight, why, s);
+    if (!window) GTEST_SKIP() << why;
     world = std::make_unique<World>();
     renderer = &world->GetModule<Renderer>();
     LogCapture quiet;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "support/TestDisplay.h"
+#include "support/TestWindow.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -54,15 +54,8 @@ struct RenderScreenshot : testing::Test {
 
   void SetUp() override {
     std::string why;
-    if (!TestSupport::TestDisplay::Ensure(why)) GTEST_SKIP() << why;
-    WindowSettings s;
-    s.width = kWidth;
-    s.height = kHeight;
-    s.vsync = false;
-    WindowOpenResult opened = Window::Open(s);
-    if (!opened) GTEST_SKIP() << "no window: " << opened.error;
-    TestSupport::TestDisplay::KeepGlDriverLoaded();
-    window = std::move(opened.window);
+    window = TestSupport::OpenTestWindow(kWidth, kHeight, why);
+    if (!window) GTEST_SKIP() << why;
     world = std::make_unique<World>();
     renderer = &world->GetModule<Renderer>();
     LogCapture quiet;

@@ -19,7 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SurfaceTexture.h"
 #include "support/TempDir.h"
-#include "support/TestDisplay.h"
+#include "support/TestWindow.h"
 
 using namespace Engine;
 
@@ -42,15 +42,8 @@ struct WorldLook : testing::Test {
 
   void SetUp() override {
     std::string why;
-    if (!TestSupport::TestDisplay::Ensure(why)) GTEST_SKIP() << why;
-    WindowSettings s;
-    s.width = kWidth;
-    s.height = kHeight;
-    s.vsync = false;
-    WindowOpenResult opened = Window::Open(s);
-    if (!opened) GTEST_SKIP() << "no window: " << opened.error;
-    TestSupport::TestDisplay::KeepGlDriverLoaded();
-    window = std::move(opened.window);
+    window = TestSupport::OpenTestWindow(kWidth, kHeight, why);
+    if (!window) GTEST_SKIP() << why;
     world = std::make_unique<World>();
     renderer = &world->GetModule<Renderer>();
     LogCapture quiet;

@@ -24,7 +24,7 @@
 #include "game/scenes/PlayerRig.h"
 #include "support/AllocationCounter.h"
 #include "support/TempDir.h"
-#include "support/TestDisplay.h"
+#include "support/TestWindow.h"
 
 using namespace Engine;
 using namespace Brakka;
@@ -64,15 +64,8 @@ struct Figures : testing::Test {
 
   void SetUp() override {
     std::string why;
-    if (!TestSupport::TestDisplay::Ensure(why)) GTEST_SKIP() << why;
-    WindowSettings s;
-    s.width = kWidth;
-    s.height = kHeight;
-    s.vsync = false;
-    WindowOpenResult opened = Window::Open(s);
-    if (!opened) GTEST_SKIP() << "no window: " << opened.error;
-    TestSupport::TestDisplay::KeepGlDriverLoaded();
-    window = std::move(opened.window);
+    window = TestSupport::OpenTestWindow(kWidth, kHeight, why);
+    if (!window) GTEST_SKIP() << why;
     world = std::make_unique<World>();
     renderer = &world->GetModule<Renderer>();
     LogCapture quiet;

@@ -34,7 +34,7 @@
 #include "game/ui/hud/Radar.h"
 #include "game/ui/hud/WeaponChoose.h"
 #include "support/TempDir.h"
-#include "support/TestDisplay.h"
+#include "support/TestWindow.h"
 
 using namespace Engine;
 using Vessik::Core::Events;
@@ -56,16 +56,10 @@ class HudShot : public testing::TestWithParam<Screen> {
 
   void SetUp() override {
     std::string why;
-    if (!TestSupport::TestDisplay::Ensure(why)) GTEST_SKIP() << why;
     WindowSettings s;
-    s.width = GetParam().width;
-    s.height = GetParam().height;
-    s.vsync = false;
     s.resizable = false;
-    WindowOpenResult opened = Window::Open(s);
-    if (!opened) GTEST_SKIP() << "no window: " << opened.error;
-    TestSupport::TestDisplay::KeepGlDriverLoaded();
-    window = std::move(opened.window);
+    window = TestSupport::OpenTestWindow(GetParam().width, GetParam().height, why, s);
+    if (!window) GTEST_SKIP() << why;
     world = std::make_unique<World>();
     renderer = &world->GetModule<Renderer>();
     LogCapture quiet;
