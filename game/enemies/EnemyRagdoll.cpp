@@ -21,7 +21,7 @@ using Engine::Vector3;
 
 namespace {
 
-struct Spec {
+struct BodyPart {
   int parent;   // part index, -1 for the hips
   float share;  // of the body's mass
   float radius;
@@ -31,7 +31,7 @@ struct Spec {
 };
 
 // Parents come before their children.
-constexpr Spec kSpecs[EnemyRagdoll::PartCount] = {
+constexpr BodyPart kBodyParts[EnemyRagdoll::PartCount] = {
     {-1, 0.2f, 0.15f, false, 0, 0, 0, 0},                               // hips
     {EnemyRagdoll::Hips, 0.25f, 0.17f, false, 25, 15, 0, 0},            // chest, at the waist
     {EnemyRagdoll::Chest, 0.08f, 0.12f, false, 35, 30, 0, 0},           // head, at the neck
@@ -71,7 +71,7 @@ void EnemyRagdoll::GoLimp() {
   Engine::Scene& scene = GetNode().GetScene();
   std::array<Engine::Rigidbody*, PartCount> bodies{};
   for (int i = 0; i < PartCount; ++i) {
-    const Spec& s = kSpecs[i];
+    const BodyPart& s = kBodyParts[i];
     Node& bone = *parts[static_cast<size_t>(i)].Get();
     Node* end = ends[static_cast<size_t>(i)].Get();
     Node& shape = scene.CreateNode(bone.name + " Shape", &bone);
@@ -109,7 +109,7 @@ void EnemyRagdoll::GoLimp() {
     item->AddComponent<Engine::Rigidbody>([](Engine::Rigidbody& r) { r.mass = 3; });
   }
   for (int i = 1; i < PartCount; ++i) {
-    const Spec& s = kSpecs[i];
+    const BodyPart& s = kBodyParts[i];
     Node& bone = *parts[static_cast<size_t>(i)].Get();
     bone.AddComponent<Engine::Joint>([&](Engine::Joint& j) {
       j.connectedBody = bodies[static_cast<size_t>(s.parent)];

@@ -156,14 +156,7 @@ void Woods(Scene& scene, const TerrainRig& ground) {
     PropBox(scene, "Rock", {x, GroundHeight(ground, x, z) + s * 0.3f, z}, {s, s * 0.8f, s * 1.2f}, random.Range(0, 90),
             {0.48f, 0.47f, 0.45f});
   }
-  for (int side = 0; side < 4; ++side) {
-    const float e = kHalf - 4;
-    const Vector3 centre = side < 2 ? Vector3(side == 0 ? e : -e, 40, 0) : Vector3(0, 40, side == 2 ? e : -e);
-    Node& wall = scene.CreateNode("Edge");
-    wall.SetPosition(centre);
-    wall.AddComponent<BoxCollider>(
-        [&](BoxCollider& b) { b.size = side < 2 ? Vector3(2, 80, 2 * kHalf) : Vector3(2 * kHalf, 80, 2); });
-  }
+  EdgeWalls(scene, kHalf, 80);
 }
 
 }  // namespace

@@ -141,4 +141,17 @@ void PropWater(Scene& scene, Vector3 centre, Vector3 size, float yaw) {
   (void)n;
 }
 
+void EdgeWalls(Scene& scene, float halfSize, float height) {
+  const float e = halfSize - 4;
+  for (int side = 0; side < 4; ++side) {
+    const float y = height * 0.5f;
+    const Vector3 centre = side < 2 ? Vector3(side == 0 ? e : -e, y, 0) : Vector3(0, y, side == 2 ? e : -e);
+    Node& wall = scene.CreateNode("Edge");
+    wall.SetPosition(centre);
+    wall.AddComponent<BoxCollider>([&](BoxCollider& b) {
+      b.size = side < 2 ? Vector3(2, height, 2 * halfSize) : Vector3(2 * halfSize, height, 2);
+    });
+  }
+}
+
 }  // namespace Brakka::Scenes

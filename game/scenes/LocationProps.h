@@ -52,6 +52,11 @@ void PropFence(Engine::Scene& scene, Engine::Vector3 a, Engine::Vector3 b);
 /// A flat water surface (drawn only, see-through) of `size` on x and z at `centre`.
 void PropWater(Engine::Scene& scene, Engine::Vector3 centre, Engine::Vector3 size, float yaw);
 
+/// The world's end: four unseen walls "Edge", 2 m thick and `height` tall (centred
+/// at half of it), standing 4 m inside the sides of a square `halfSize` metres
+/// from the centre to each side.
+void EdgeWalls(Engine::Scene& scene, float halfSize, float height);
+
 /// A small deterministic random sequence for placing props (the same location
 /// every load, whatever the game's seed).
 class PropRandom {

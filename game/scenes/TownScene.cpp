@@ -148,14 +148,7 @@ void StreetFurniture(Scene& scene, const TerrainRig& ground) {
     PropTree(scene, {x, GroundHeight(ground, x, z), z}, random.Range(6, 10), r > 110 ? 1 : 0);
   }
   // The world ends at the rim's crest.
-  for (int side = 0; side < 4; ++side) {
-    const float e = kHalf - 4;
-    const Vector3 centre = side < 2 ? Vector3(side == 0 ? e : -e, 30, 0) : Vector3(0, 30, side == 2 ? e : -e);
-    Node& wall = scene.CreateNode("Edge");
-    wall.SetPosition(centre);
-    wall.AddComponent<BoxCollider>(
-        [&](BoxCollider& b) { b.size = side < 2 ? Vector3(2, 60, 2 * kHalf) : Vector3(2 * kHalf, 60, 2); });
-  }
+  EdgeWalls(scene, kHalf, 60);
 }
 
 }  // namespace

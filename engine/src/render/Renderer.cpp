@@ -17,6 +17,7 @@
 #include "engine/render/PngImage.h"
 #include "engine/render/SurfaceTexture.h"
 #include "render/FontAtlas.h"
+#include "render/GlProgram.h"
 #include "render/ShadowMap.h"
 #include "render/SkinnedMeshPass.h"
 
@@ -210,48 +211,6 @@ out vec4 oColor;
 void main() { oColor = texture(uTexture, vUv) * vColor; }
 )";
 
-GLuint CompileStage(GLenum kind, const char* source, std::string& error) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, error);
-  if (!vs) return 0;
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
@@ -405,11 +364,6 @@ GLuint MakeSurfaceTextures() {
   return t;
 }
 
-Matrix4x4 WorldMatrix(const Node& n) {
-  const Matrix4x4 local = Matrix4x4::TRS(n.LocalPosition(), n.LocalRotation(), n.LocalScale());
-  return n.Parent() ? WorldMatrix(*n.Parent()) * local : local;
-}
-
 }  // namespace
 
 // The six planes of a view-projection's frustum (OpenGL clip space), each as
@@ -487,7 +441,7 @@ struct Renderer::Gpu {
       if (bits & kFogBit) fragment += "#define FOG\n";
       if (bits & kPointsBit) fragment += "#define POINT_LIGHTS\n";
       fragment += kMeshFragment;
-      p = Link(kMeshVertex, fragment.c_str(), error);
+      p = LinkProgram(kMeshVertex, fragment.c_str(), error);
       if (!p) return false;
       glUseProgram(p);
       glUniform1i(glGetUniformLocation(p, "uSurfaces"), kSurfaceUnit);
@@ -600,8 +554,8 @@ bool Renderer::DrawInto(Window* window) {
   std::string error;
   // Every feature on: if this builds, every variant does.
   constexpr int kAllFeatures = Gpu::kShadowBit | Gpu::kFogBit | Gpu::kPointsBit;
-  if (gpu->UseMeshVariant(kAllFeatures, error)) gpu->skyProgram = Link(kSkyVertex, kSkyFragment, error);
-  if (gpu->skyProgram) gpu->spriteProgram = Link(kSpriteVertex, kSpriteFragment, error);
+  if (gpu->UseMeshVariant(kAllFeatures, error)) gpu->skyProgram = LinkProgram(kSkyVertex, kSkyFragment, error);
+  if (gpu->skyProgram) gpu->spriteProgram = LinkProgram(kSpriteVertex, kSpriteFragment, error);
   if (!gpu->spriteProgram) {
     Log::Error("Renderer: the shaders do not build on this system (" + error + "); running without drawing.");
     return false;

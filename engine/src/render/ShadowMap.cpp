@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "render/GlProgram.h"
+
 namespace Engine {
 
 namespace {
@@ -21,43 +23,15 @@ void main() {}
 // building just outside it still throws its shadow in.
 constexpr float kDepthReach = 150;
 
-GLuint Stage(GLenum kind, const char* source, std::string& error) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (ok) return s;
-  char log[1024] = {};
-  glGetShaderInfoLog(s, sizeof log, nullptr, log);
-  error = log;
-  glDeleteShader(s);
-  return 0;
-}
-
 }  // namespace
 
 bool ShadowMap::Ensure(int size, std::string& error) {
   if (size_ == size && depth_ && frameBuffer_ && program_) return true;
   Release();
   if (!program_) {
-    const GLuint vs = Stage(GL_VERTEX_SHADER, kDepthVertex, error);
-    const GLuint fs = vs ? Stage(GL_FRAGMENT_SHADER, kDepthFragment, error) : 0;
-    if (!fs) {
-      if (vs) glDeleteShader(vs);
-      return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      error = "the depth program does not link";
-      Release();
+    program_ = LinkProgram(kDepthVertex, kDepthFragment, error);
+    if (!program_) {
+      error = "the depth program does not build: " + error;
       return false;
     }
     uLightViewProjection_ = glGetUniformLocation(program_, "uLightViewProjection");

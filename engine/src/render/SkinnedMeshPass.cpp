@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/Renderer.h"
+#include "render/GlProgram.h"
 
 namespace Engine {
 namespace {
@@ -49,27 +50,6 @@ void main() {
 }
 )";
 
-GLuint Stage(GLenum kind, const char* source, std::string& error) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-Matrix4x4 WorldMatrix(const Node& n) {
-  const Matrix4x4 local = Matrix4x4::TRS(n.LocalPosition(), n.LocalRotation(), n.LocalScale());
-  return n.Parent() ? WorldMatrix(*n.Parent()) * local : local;
-}
-
 // Smooth normals when the mesh brings none, as the plain meshes do.
 std::vector<Vector3> NormalsOf(const SkinnedMesh& mesh) {
   if (mesh.normals.size() == mesh.vertices.size()) return mesh.normals;
@@ -95,29 +75,8 @@ void SkinnedMeshPass::GpuMesh::Release() {
 }
 
 bool SkinnedMeshPass::Create(std::string& error) {
-  GLuint vs = Stage(GL_VERTEX_SHADER, kSkinVertex, error);
-  if (!vs) return false;
-  GLuint fs = Stage(GL_FRAGMENT_SHADER, kSkinFragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    error = log;
-    glDeleteProgram(program_);
-    program_ = 0;
-    return false;
-  }
+  program_ = LinkProgram(kSkinVertex, kSkinFragment, error);
+  if (!program_) return false;
   viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
   bones_ = glGetUniformLocation(program_, "uBones");
   color_ = glGetUniformLocation(program_, "uColor");
