@@ -38,11 +38,13 @@ bool EnemyWeapon::Fire(Vector3 positionWhereToFire) {
   const Engine::Node* prefab = BulletPrefab.Get();
   if (muzzle && prefab) {
     muzzle->LookAt(positionWhereToFire, Vector3::Up());
-    Engine::Node& copy = GetNode().GetScene().Spawn(*prefab, muzzle->Position(), muzzle->Rotation());
+    Engine::Node& copy = bullets_.Fire(*prefab, muzzle->Position(), muzzle->Rotation(), *this);
     SetBulletMaster(copy, GetNode());
   }
   return true;
 }
+
+void EnemyWeapon::OnDestroy() { bullets_.Clear(); }
 
 void EnemyWeapon::VisitFields(Engine::FieldVisitor& v) {
   v("BulletPrefab", BulletPrefab);

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/fx/LightFlash.h"
 #include "engine/math/Vector3.h"
+#include "game/combat/BulletPool.h"
 #include "game/framework/Base.h"
 
 namespace Engine {
@@ -37,13 +38,20 @@ class EnemyWeapon : public Vessik::Core::Base {
   EnemyWeapon(const EnemyWeapon& o);
 
   /// Fires at `positionWhereToFire` and returns true, or returns false and does
-  /// nothing while cooling down. The bullet is a root node of its own; its
-  /// MasterOfBullet is this gun's node.
+  /// nothing while cooling down. The bullet (from the gun's bullet pool) is a
+  /// root node of its own; its MasterOfBullet is this gun's node.
   bool Fire(Engine::Vector3 positionWhereToFire);
 
   void VisitFields(Engine::FieldVisitor& v) override;
   /// A negative ShootFrequency is raised to 0.
   void Validate() override;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  /// The bullets this gun fired, reused shot after shot.
+  BulletPool bullets_;
 };
 
 }  // namespace Brakka

@@ -10,12 +10,46 @@
 
 namespace Brakka {
 
+namespace {
+// The slack with which the world's removal queue meets a due time.
+constexpr double kDueSlack = 1e-9;
+}  // namespace
+
 void AbstractBullet::OnCreate() {
-  Engine::Node& node = GetNode();
+  Launch();
+  pool_.pooled = spawningForPool_;
+  if (!pool_.pooled) GetNode().RemoveAfter(lifeTime);
+}
+
+void AbstractBullet::Launch() {
+  const Engine::Node& node = GetNode();
   _startShootTime = Engine::Time().gameTime;
   _startPosition = node.Position();
   _startDirection = node.Forward();
-  node.RemoveAfter(lifeTime);
+}
+
+void AbstractBullet::End() {
+  Engine::Node& node = GetNode();
+  if (pool_.pooled && pool_.keeper) {
+    pool_.idle = true;
+    node.SetActive(false);
+  } else {
+    node.Remove();
+  }
+}
+
+void AbstractBullet::CopySettings(const AbstractBullet& o, const Engine::Node&) {
+  speed = o.speed;
+  damage = o.damage;
+  lifeTime = o.lifeTime;
+  hitLayers = o.hitLayers;
+  decals = o.decals;
+  tracerLength = o.tracerLength;
+  tracerWidth = o.tracerWidth;
+  tracerColor = o.tracerColor;
+  _startShootTime = o._startShootTime;
+  _startPosition = o._startPosition;
+  _startDirection = o._startDirection;
 }
 
 void AbstractBullet::OnFrame() {
@@ -29,11 +63,13 @@ void AbstractBullet::OnFrame() {
     DrawTracer(hit.point);
     if (decals) decals->SpawnFor(hit);
     OnBulletCollision(hit);
-    node.Remove();
+    End();
     return;
   }
   node.SetPosition(next);
   DrawTracer(next);
+  // Where a timed removal would take an unpooled bullet at the end of this frame.
+  if (pool_.pooled && Engine::Time().gameTime + kDueSlack >= _startShootTime + std::max(0.0f, lifeTime)) End();
 }
 
 void AbstractBullet::DrawTracer(Engine::Vector3 head) const {

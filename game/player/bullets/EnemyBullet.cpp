@@ -14,6 +14,14 @@ void SetBulletMaster(Engine::Node& bullet, Engine::Node& master) {
   if (EnemyBullet* b = bullet.GetComponent<EnemyBullet>()) b->MasterOfBullet = &master;
 }
 
+void EnemyBullet::CopySettings(const AbstractBullet& original, const Engine::Node& prefab) {
+  AbstractBullet::CopySettings(original, prefab);
+  const auto* o = dynamic_cast<const EnemyBullet*>(&original);
+  if (!o) return;
+  // As Spawn remaps it: a handle to the template itself names the copy.
+  MasterOfBullet = o->MasterOfBullet.Get() == &prefab ? &GetNode() : o->MasterOfBullet;
+}
+
 void EnemyBullet::VisitFields(Engine::FieldVisitor& v) {
   AbstractBullet::VisitFields(v);
   v("MasterOfBullet", MasterOfBullet);

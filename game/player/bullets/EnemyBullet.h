@@ -17,6 +17,7 @@ class EnemyBullet : public AbstractBullet {
 
  protected:
   void OnBulletCollision(const Engine::RayHit& hit) override;
+  void CopySettings(const AbstractBullet& original, const Engine::Node& prefab) override;
 };
 
 }  // namespace Brakka

@@ -74,6 +74,8 @@ void PlayerWeapon::OnDisable() {
   Base::OnDisable();
 }
 
+void PlayerWeapon::OnDestroy() { bullets_.Clear(); }
+
 void PlayerWeapon::ArmShotLock(float seconds) {
   if (!shotLockTimer_.IsNull()) StopRoutine(shotLockTimer_);
   shotLockTimer_ = {};
@@ -119,8 +121,7 @@ void PlayerWeapon::Fire(Vector3 positionWhereToFire) {
   else
     muzzle->SetEulerAngles(_emptyFireVector);
 
-  if (Node* prefab = BulletPrefab.Get())
-    gun.GetScene().Spawn(*prefab, muzzle->Position(), muzzle->Rotation());
+  if (const Node* prefab = BulletPrefab.Get()) bullets_.Fire(*prefab, muzzle->Position(), muzzle->Rotation(), *this);
 }
 
 Engine::Routine PlayerWeapon::ReturnRotationBack() {

@@ -2,7 +2,7 @@
 // One gun the player can hold, on the gun's own node (a child of the hand bone,
 // shown only while it is the current weapon). It keeps the magazine and reserve,
 // the rate-of-fire lock, the shot itself (sound, muzzle flash, muzzle turned at the
-// crosshair point, a PlayerBullet spawned), reloading, and the first-person scope
+// crosshair point, a PlayerBullet from the gun's bullet pool), reloading, and the first-person scope
 // placement with its per-shot kick. The camera reads its shake and kick tuning.
 //
 // PlayerBehaviour is the only caller of Fire, Reload, ReloadFinished and the scope
@@ -18,6 +18,7 @@
 #include "engine/fx/LightFlash.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/math/Vector3.h"
+#include "game/combat/BulletPool.h"
 #include "game/framework/Base.h"
 #include "game/player/weapon/WeaponScopeSettings.h"
 
@@ -111,12 +112,15 @@ class PlayerWeapon : public Vessik::Core::Base {
   void OnStart() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   /// Pulls the scoped gun back from its kick toward the rest angles, a step a frame.
   Engine::Routine ReturnRotationBack();
   void ArmShotLock(float seconds);
 
+  /// The bullets this gun fired, reused shot after shot.
+  BulletPool bullets_;
   Engine::RoutineHandle shotLockTimer_;
   /// Game time at which the pending shot lock ends; < 0 when none is pending.
   double shotLockEnd_ = -1;

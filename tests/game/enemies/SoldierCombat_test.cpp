@@ -16,9 +16,10 @@ using Vessik::Core::Events;
 namespace {
 const auto* const g_env = testing::AddGlobalTestEnvironment(new ScratchPreferences);
 
+// Active roots only: a gun's spent bullets wait inactive in its pool.
 int CountNodes(const Scene& scene, std::string_view name) {
   int n = 0;
-  for (Node* r : scene.Roots()) n += r->name == name;
+  for (Node* r : scene.Roots()) n += r->name == name && r->ActiveSelf();
   return n;
 }
 

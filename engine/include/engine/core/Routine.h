@@ -10,12 +10,25 @@
 // A routine stops when it returns, when StopRoutine names it, or when its
 // behaviour is disabled or removed. A wait always lasts at least until the next
 // frame: WaitSeconds{0} resumes on the next frame, never at once.
+//
+// A routine's frame (its locals and arguments) comes from the engine's frame pool,
+// not straight from the heap: a freed frame is kept, by size class, for the next
+// routine of about that size, so a routine started on every shot costs no
+// allocation once as many as run at a time have been made. The pool keeps the
+// largest number of frames ever alive at once, for the whole run; frames above
+// 2 KiB go to the heap as usual.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 
 namespace Engine {
 
 class Behaviour;
+
+namespace detail {
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
 
 /// Names one started routine; stale once it has ended.
 struct RoutineHandle {
@@ -29,6 +42,8 @@ class Routine {
  public:
   struct promise_type {
     uint32_t slot = 0;
+    static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
