@@ -32,6 +32,11 @@ constexpr float kMovedSq = 1e-8f;
 constexpr float kTeleportSq = 4.0f;
 // Below this speed (squared m/s) the agent has no heading to turn to.
 constexpr float kTurnSpeedSq = 0.01f;
+// The crowd looks for a straighter way past the next corner (a ray over the mesh
+// up to pathOptimizationRange long, among its costlier steps an agent) on one
+// update in this many, the agents taking turns: a shortcut is taken at most three
+// updates late, for a quarter of the rays.
+constexpr uint64_t kShortcutEvery = 4;
 
 dtCrowdAgentParams MakeParams(const NavAgent& a, float maxSpeed) {
   dtCrowdAgentParams p{};
@@ -347,7 +352,9 @@ void NavMesh::Impl::Prepare(NavAgent& a, float dt) {
       maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * std::max(0.0f, a.acceleration) * (toEnd - stop)));
     }
   }
-  const dtCrowdAgentParams params = MakeParams(a, maxSpeed);
+  dtCrowdAgentParams params = MakeParams(a, maxSpeed);
+  if ((world.Time().frameCount + static_cast<uint64_t>(a.crowdIndex_)) % kShortcutEvery != 0)
+    params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
   crowd->updateAgentParameters(a.crowdIndex_, &params);
 }
 

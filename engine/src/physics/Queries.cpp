@@ -1,4 +1,5 @@
-// Ray, line and sphere casts and sphere overlaps: Bullet's rayTest,
+// Ray, line and sphere casts and sphere overlaps: Bullet's broadphase walk for
+// rays (boxes, spheres and capsules tested in closed form, PrimitiveRay.h),
 // convexSweepTest and contactTest, with our filter (layers, triggers, what to
 // skip) and hits turned back into colliders.
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "physics/BulletConvert.h"
+#include "physics/PrimitiveRay.h"
 #include "physics/WorldImpl.h"
 
 namespace Engine::PhysicsDetail {
@@ -51,6 +53,85 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     hit.object = r.m_collisionObject;
     return r.m_hitFraction;
   }
+};
+
+// Bullet's own walk of the broadphase for a ray (btCollisionWorld::rayTest), with
+// boxes, spheres and capsules tested in closed form; other shapes, and the cases
+// the closed form leaves open, go to Bullet's test as before.
+struct RayWalk final : btBroadphaseRayCallback {
+  RayWalk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
+      : from(f), to(t), result(r) {
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  const btVector3 from, to;
+  btTransform fromPose, toPose;
+  btCollisionWorld::RayResultCallback& result;
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == btScalar(0)) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (!shape->isCompound()) {
+      PrimitiveRayHit h;
+      switch (RayAgainstPrimitive(*shape, object->getWorldTransform(), from, to, h)) {
+        case PrimitiveRayAnswer::Miss:
+          return true;
+        case PrimitiveRayAnswer::Hit:
+          Report(object, nullptr, h);
+          return true;
+        case PrimitiveRayAnswer::Unsure:
+          break;
+      }
+    } else if (CompoundInClosedForm(*object, static_cast<const btCompoundShape&>(*shape))) {
+      return true;
+    }
+    btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result);
+    return true;
+  }
+
+  // Every child a sure answer: reported, true. Otherwise nothing reported, and
+  // Bullet tests the whole compound.
+  bool CompoundInClosedForm(const btCollisionObject& object, const btCompoundShape& compound) {
+    const int n = compound.getNumChildShapes();
+    const btVector3& scale = compound.getLocalScaling();
+    if (n > kClosedFormChildren || scale.x() != 1 || scale.y() != 1 || scale.z() != 1) return false;
+    PrimitiveRayHit hits[kClosedFormChildren];
+    PrimitiveRayAnswer answers[kClosedFormChildren];
+    const btTransform& pose = object.getWorldTransform();
+    for (int i = 0; i < n; ++i) {
+      answers[i] = RayAgainstPrimitive(*compound.getChildShape(i), pose * compound.getChildTransform(i), from, to,
+                                       hits[i]);
+      if (answers[i] == PrimitiveRayAnswer::Unsure) return false;
+    }
+    for (int i = 0; i < n; ++i) {
+      if (answers[i] != PrimitiveRayAnswer::Hit) continue;
+      btCollisionWorld::LocalShapeInfo child;
+      child.m_shapePart = -1;
+      child.m_triangleIndex = i;
+      Report(&object, &child, hits[i]);
+    }
+    return true;
+  }
+
+  void Report(const btCollisionObject* object, btCollisionWorld::LocalShapeInfo* child, const PrimitiveRayHit& h) {
+    if (!(h.fraction < result.m_closestHitFraction)) return;
+    btCollisionWorld::LocalRayResult r(object, child, h.normal, h.fraction);
+    result.addSingleResult(r, true);
+  }
+
+  static constexpr int kClosedFormChildren = 16;
 };
 
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
@@ -124,7 +205,8 @@ bool WorldImpl::Accepts(const Collider& c, const ObjectInfo& info, const QueryFi
 QueryHit WorldImpl::CastRay(Vector3 from, Vector3 to, const QueryFilter& f) const {
   RayCallback cb(*this, f);
   if ((to - from).SqrMagnitude() < 1e-12f) return cb.hit;
-  bt.rayTest(ToBt(from), ToBt(to), cb);
+  RayWalk walk(ToBt(from), ToBt(to), cb);
+  const_cast<btDbvtBroadphase&>(broadphase).rayTest(walk.from, walk.to, walk);
   if (cb.hit.hit) cb.hit.point = Vector3::LerpUnclamped(from, to, cb.hit.fraction);
   return cb.hit;
 }

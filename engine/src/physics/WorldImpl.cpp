@@ -19,6 +19,14 @@ void SteppedWorld::StepExactly(btScalar step, int substeps) {
   m_localTime = 0;
 }
 
+void SteppedWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY && o->isKinematicObject()) continue;
+    if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+  }
+}
+
 struct WorldImpl::Filter final : btOverlapFilterCallback {
   const WorldImpl* impl = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -43,9 +51,14 @@ WorldImpl::WorldImpl(PhysicsWorld& o, World& w)
   filter_->impl = this;
   bt.getPairCache()->setOverlapFilterCallback(filter_.get());
   bt.setGravity(ToBt(gravity));
-  // Static objects are refreshed by us when their node moves; Bullet refreshes
-  // the active ones every step.
+  // Static objects and kinematic bodies are refreshed by us when their node
+  // moves; Bullet refreshes the other awake ones every step.
   bt.setForceUpdateAllAabbs(false);
+  // Hit zones and controllers walk a few centimetres a frame; a broadphase box
+  // that reaches ahead of a moving object by its own half size lets the tree
+  // re-file it (and look for its new neighbours) every ten frames or so instead
+  // of every other.
+  broadphase.setVelocityPrediction(1.0f);
   bt.setInternalTickCallback(&WorldImpl::DriveVehicles, this, true);
 }
 

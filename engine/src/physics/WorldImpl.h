@@ -172,6 +172,10 @@ class SteppedWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void StepExactly(btScalar step, int substeps);
+  /// Bullet's refresh of the awake objects' bounding boxes at each sub-step,
+  /// less the kinematic bodies: only our pose sync moves them, and it refreshes
+  /// their boxes as it does (hundreds of hit zones, every sub-step).
+  void updateAabbs() override;
 };
 
 /// One hit of a query, before it becomes a RayHit.

@@ -73,8 +73,11 @@ class PhysicsWorld final : public Module {
   // Each reports the first collider along the way on a layer in `mask`. A cast
   // that starts inside a collider does not see that collider. `hit.distance` is
   // measured from the start along the direction; an infinite distance reaches
-  // past everything in the world. Cost: a line cast is about a microsecond in a
-  // level of a few hundred colliders; a sphere cast is a sweep plus an overlap.
+  // past everything in the world. Cost: a line cast walks the broadphase along
+  // the line and tests the boxes, spheres and capsules it meets in closed form,
+  // about a microsecond for 50 m across a few hundred colliders (meshes and
+  // terrain take Bullet's slower general test); a sphere cast is a sweep plus an
+  // overlap.
 
   bool Raycast(const Ray& ray, RayHit& hit, float maxDistance = Infinity,
                LayerMask mask = Layers::DefaultQueryMask());
