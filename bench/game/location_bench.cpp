@@ -7,11 +7,18 @@
 //    patrolling and fighting, the cars, the HUD, the zone, the waves and the
 //    parachutists. Set-up plays the plane ride and the descent first.
 // Counters: the navigation mesh's polygons, its build alone (nav_ms) and the
-// scene's nodes.
+// scene's nodes. The match frame also says where its time goes: each stage's
+// share of the frame (frame profiling on, a hundred clock reads a frame) and the
+// share of the modules that cost most, by type name.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -19,6 +26,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/nav/NavMesh.h"
+#include "game/debug/DebugText.h"
 #include "game/framework/AutoLoader.h"
 #include "game/input/InputController.h"
 #include "game/match/airManager.h"
@@ -36,6 +44,32 @@ void Launch() {
   Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
   Vessik::Core::AutoLoader::LoadAutoLoadableObjects();
 }
+
+// The frame profile's stages summed over the measured frames.
+struct StageTimes {
+  double platform = 0, physics = 0, gameplay = 0, simulate = 0, tweens = 0, render = 0, endOfFrame = 0, total = 0;
+  void Add(const Engine::FrameProfile& p) {
+    platform += p.platform;
+    physics += p.physics;
+    gameplay += p.gameplay;
+    simulate += p.simulate;
+    tweens += p.tweens;
+    render += p.render;
+    endOfFrame += p.endOfFrame;
+    total += p.total;
+  }
+  void Report(benchmark::State& state) const {
+    if (total <= 0) return;
+    state.counters["profiled_ms"] = 1000.0 * total / static_cast<double>(state.iterations());
+    state.counters["platform_%"] = 100.0 * platform / total;
+    state.counters["physics_%"] = 100.0 * physics / total;
+    state.counters["gameplay_%"] = 100.0 * gameplay / total;
+    state.counters["simulate_%"] = 100.0 * simulate / total;
+    state.counters["tweens_%"] = 100.0 * tweens / total;
+    state.counters["render_%"] = 100.0 * render / total;
+    state.counters["end_%"] = 100.0 * endOfFrame / total;
+  }
+};
 
 void BM_LocationLoad(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
@@ -86,14 +120,31 @@ void BM_LocationMatchFrame(benchmark::State& state) {
   world.Step(kFrame);
   // The player fights on however it is hit: a frame of a match, not of a finish screen.
   Brakka::PlayerBehaviour* player = Brakka::PlayerBehaviour::instance;
+  world.SetProfiling(true);
+  StageTimes stages;
+  std::vector<std::pair<const Engine::Module*, double>> moduleTimes;
   for (auto _ : state) {
     world.Step(kFrame);
+    const Engine::FrameProfile& p = world.LastFrameProfile();
+    stages.Add(p);
+    for (const auto& [module, seconds] : p.modules) {
+      auto it = std::find_if(moduleTimes.begin(), moduleTimes.end(), [&](auto& e) { return e.first == module; });
+      if (it == moduleTimes.end()) it = moduleTimes.insert(moduleTimes.end(), {module, 0.0});
+      it->second += seconds;
+    }
     if (player && player->hp < 50) {
       state.PauseTiming();
       player->AddDeltaHP(50);
       state.ResumeTiming();
     }
   }
+  world.SetProfiling(false);
+  stages.Report(state);
+  std::sort(moduleTimes.begin(), moduleTimes.end(), [](auto& a, auto& b) { return a.second > b.second; });
+  constexpr size_t kTopModules = 4;
+  for (size_t i = 0; i < std::min(kTopModules, moduleTimes.size()); ++i)
+    state.counters[Brakka::Debug::TypeNameOf(typeid(*moduleTimes[i].first)) + "_%"] =
+        100.0 * moduleTimes[i].second / stages.total;
   state.counters["nodes"] = static_cast<double>(world.ActiveScene().NodeCount());
   state.counters["player_alive"] = Brakka::PlayerBehaviour::instance && Brakka::PlayerBehaviour::instance->IsAlive;
   input.SetSource(nullptr);

@@ -26,7 +26,10 @@ static constexpr const char* kNoZOnRect = "RectTransfrom does not have anchoredP
 Engine::Sequence Base::Sequence(std::initializer_list<Tween> tweens) {
   Engine::Sequence s = Tweens::CreateSequence();
   if (GetNode().layer == Engine::Layers::UI) s.SetUpdate(Engine::TweenUpdate::RealTime);
-  for (Tween t : tweens) s.Append(t);
+  // Delay and OnFinish pieces become this sequence's own steps: a patrolling
+  // enemy's wait then held three sequences, and a location's soldiers and zombies
+  // outgrew the pool of a hundred.
+  for (Tween t : tweens) s.AppendStepsOf(t);
   Engine::Ref<Base> self(this);
   s.OnKill([self, s] {
     if (Base* b = self.Get()) std::erase(b->sequences, s);

@@ -53,8 +53,11 @@ class Base : public Engine::Behaviour {
   virtual bool ContainsSequence(std::string_view id) const;
   virtual bool IsAnySequenceRunning() const;
   /// A stand-alone sequence that only waits; meant as an element of Sequence().
+  /// Sequence() takes its wait over and kills it (its handle then reads
+  /// inactive): one sequence per wait-then-call instead of three.
   virtual Engine::Tween Delay(float delay);
-  /// A stand-alone sequence that only calls `callback`; meant as the last element.
+  /// A stand-alone sequence that only calls `callback`; meant as the last element
+  /// (taken over by Sequence() like Delay's).
   virtual Engine::Tween OnFinish(Engine::TweenAction callback);
 
   // --- delayed actions -------------------------------------------------------------------

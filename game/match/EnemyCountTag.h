@@ -1,7 +1,7 @@
 #pragma once
 // A scene fixer: keeps the list of the active objects tagged "EnemyCountTag"
-// fresh, every frame, for whoever wants to inspect it. Cost: a search of the
-// scene by tag every frame.
+// fresh, every frame, for whoever wants to inspect it (in no particular order).
+// Cost: a pass over the scene's table of nodes every frame.
 #include <vector>
 
 #include "engine/core/Behaviour.h"

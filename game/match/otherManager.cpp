@@ -22,7 +22,7 @@ Engine::Routine otherManager::iii() {
 
 void otherManager::OnFrame() {
   Engine::Scene& scene = GetNode().GetScene();
-  EnemyCount = static_cast<int>(scene.FindAllWithTag(CountTag).size()) - RemainingAtWin;
+  EnemyCount = scene.CountWithTag(CountTag) - RemainingAtWin;
   if (Engine::Text* text = EnemyCountText.Get())
     if (!shown_ || shownCount_ != EnemyCount) {
       text->text = std::to_string(EnemyCount);

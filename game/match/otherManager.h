@@ -5,7 +5,8 @@
 // first frame) a count at or below zero asks the game-state controller to finish
 // the match; MatchEnd then shows the finish screen, the ad and the menu, once.
 //
-// Cost: a search of the scene by tag every frame.
+// Cost: a count of the scene's nodes by tag every frame (one pass over the
+// scene's table, a few microseconds in a location).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"

@@ -15,15 +15,21 @@ void EasySuspension::Validate() {
   dampingRatio = std::max(0.0f, dampingRatio);
 }
 
-void EasySuspension::OnStart() { m_Rigidbody = GetNode().GetComponent<Engine::Rigidbody>(); }
+void EasySuspension::OnStart() {
+  m_Rigidbody = GetNode().GetComponent<Engine::Rigidbody>();
+  wheels_.clear();
+  for (Engine::WheelCollider* w : GetNode().GetComponentsInChildren<Engine::WheelCollider>(true))
+    wheels_.emplace_back(w);
+}
 
 void EasySuspension::OnFrame() {
   const Engine::Rigidbody* body = m_Rigidbody.Get();
   const Engine::Node& car = GetNode();
   const float comHeight = body ? body->CenterOfMass().y : 0.0f;
   const float g = Engine::Physics::Gravity().Magnitude();
-  car.GetComponentsInChildren(wheels_);
-  for (Engine::WheelCollider* w : wheels_) {
+  for (const Engine::Ref<Engine::WheelCollider>& ref : wheels_) {
+    Engine::WheelCollider* w = ref.Get();
+    if (!w || !w->GetNode().ActiveInHierarchy()) continue;
     const float m = w->SprungMass();
     if (m <= 0) continue;  // not on a car in the world yet
     Engine::WheelSpring s = w->suspensionSpring;

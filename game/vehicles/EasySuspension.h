@@ -2,7 +2,9 @@
 // Tunes every wheel's spring of a car from two numbers a designer can feel: how
 // fast the body bounces on its springs (natural frequency) and how quickly the
 // bounce dies out (damping ratio). Runs every frame, so a wheel's load changing
-// with the centre of mass retunes it. On the car's root node.
+// with the centre of mass retunes it. On the car's root node; its wheels are the
+// WheelColliders below it before its first frame (a wheel on an inactive node is
+// skipped while it is inactive).
 //
 // For each wheel with sprung mass m (its share of the car's weight):
 //  - spring = m × naturalFrequency², damper = 2 × dampingRatio × √(spring × m);
@@ -49,8 +51,8 @@ class EasySuspension : public Engine::Behaviour {
   void OnFrame() override;
 
  private:
-  // This frame's wheels; kept between frames so that asking costs no allocation.
-  std::vector<Engine::WheelCollider*> wheels_;
+  // Found once: searching the car's hierarchy every frame cost more than tuning.
+  std::vector<Engine::Ref<Engine::WheelCollider>> wheels_;
 };
 
 }  // namespace Brakka

@@ -141,28 +141,31 @@ static Node* FindIn(const std::vector<Node*>& list, std::string_view name, bool 
 Node* Scene::Find(std::string_view name) const { return FindIn(roots_, name, false); }
 Node* Scene::FindIncludingInactive(std::string_view name) const { return FindIn(roots_, name, true); }
 
-static void CollectTag(const std::vector<Node*>& list, std::string_view tag, std::vector<Node*>& out, bool first) {
+static Node* FindTagIn(const std::vector<Node*>& list, std::string_view tag) {
   for (Node* n : list) {
     if (!n->ActiveInHierarchy()) continue;
-    if (n->tag == tag) {
-      out.push_back(n);
-      if (first) return;
-    }
-    CollectTag(n->Children(), tag, out, first);
-    if (first && !out.empty()) return;
+    if (n->tag == tag) return n;
+    if (Node* d = FindTagIn(n->Children(), tag)) return d;
   }
+  return nullptr;
 }
 
-Node* Scene::FindWithTag(std::string_view tag) const {
-  std::vector<Node*> out;
-  CollectTag(roots_, tag, out, true);
-  return out.empty() ? nullptr : out.front();
-}
+Node* Scene::FindWithTag(std::string_view tag) const { return FindTagIn(roots_, tag); }
 
+// The table holds exactly the nodes of the tree, removed ones leave it at once,
+// and walking it reads each node once in a row instead of chasing child lists.
 std::vector<Node*> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<Node*> out;
-  CollectTag(roots_, tag, out, false);
+  for (const auto& n : nodes_)
+    if (n->tag == tag && n->ActiveInHierarchy()) out.push_back(n.get());
   return out;
+}
+
+int Scene::CountWithTag(std::string_view tag) const {
+  int count = 0;
+  for (const auto& n : nodes_)
+    if (n->tag == tag && n->ActiveInHierarchy()) ++count;
+  return count;
 }
 
 void Scene::Clear() {

@@ -30,7 +30,12 @@ World::~World() {
   deadNodes_.clear();
   routines_.reset();
   // Modules go last: components leave their modules while they are destroyed.
-  while (!modules_.empty()) modules_.pop_back();
+  // A module's teardown may look others up: never through a slot of one gone.
+  while (!modules_.empty()) {
+    moduleCache_.clear();
+    modules_.pop_back();
+  }
+  moduleCache_.clear();
   active_.reset();
   persistent_.reset();
   g_current = outer;
@@ -45,7 +50,13 @@ World& World::Current() {
 }
 World* World::CurrentOrNull() { return g_current; }
 
+size_t World::NextModuleKey() {
+  static size_t next = 0;
+  return next++;
+}
+
 void World::AddModule(std::unique_ptr<Module> module) {
+  moduleCache_.clear();
   modules_.push_back(std::move(module));
   modulesChanged_ = true;
   std::stable_sort(modules_.begin(), modules_.end(),

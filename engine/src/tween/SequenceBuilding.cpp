@@ -111,4 +111,25 @@ void TweenCore::AppendCallback(Tween sequence, TweenAction callback) {
   q->steps.push_back(std::move(step));
 }
 
+void TweenCore::AppendStepsOf(Tween sequence, Tween element) {
+  // A sequence given itself is Append's error to report.
+  const bool itself = element.slot_ == sequence.slot_;
+  const SequenceSlot* c = element.IsSequence() && !itself ? FindSequence(element) : nullptr;
+  bool plain = c && !c->started && c->owner < 0 && c->loops == 1 && !c->paused && c->id.empty() && !c->onComplete &&
+               !c->onKill;
+  if (plain)
+    for (const SequenceStep& step : c->steps)
+      if (step.kind != StepKind::Interval && step.kind != StepKind::Callback) plain = false;
+  if (!plain) {
+    Append(sequence, element);
+    return;
+  }
+  SequenceSlot* q = Appendable(sequence, "Append");
+  if (!q) return;
+  SequenceSlot& child = *FindSequence(element);
+  for (SequenceStep& step : child.steps) q->steps.push_back(std::move(step));
+  child.steps.clear();
+  Kill(element, false);
+}
+
 }  // namespace Engine

@@ -69,6 +69,11 @@ Sequence& Sequence::Append(Tween tween) {
   return *this;
 }
 
+Sequence& Sequence::AppendStepsOf(Tween tween) {
+  if (TweenCore* core = TweenSystem::CurrentCore()) core->AppendStepsOf(*this, tween);
+  return *this;
+}
+
 Sequence& Sequence::AppendInterval(float seconds) {
   if (TweenCore* core = TweenSystem::CurrentCore()) core->AppendInterval(*this, seconds);
   return *this;

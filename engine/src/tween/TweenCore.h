@@ -193,6 +193,7 @@ class TweenCore {
   void Append(Tween sequence, Tween element);
   void AppendInterval(Tween sequence, float seconds);
   void AppendCallback(Tween sequence, TweenAction callback);
+  void AppendStepsOf(Tween sequence, Tween element);
 
   // --- all
   void PauseAll();

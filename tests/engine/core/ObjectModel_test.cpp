@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,41 @@ TEST_F(ObjectModel, FindByNameAndTagSkipsInactive) {
   EXPECT_EQ(world.Find("Hidden"), nullptr);
   EXPECT_EQ(scene.FindIncludingInactive("Hidden"), &b);
   EXPECT_TRUE(world.FindAllWithTag("EnemyCountTag").empty());
+}
+
+// The tag list is a pass over the scene's table, not a walk of its tree: the
+// table also holds nodes below inactive parents and nodes being removed, and a
+// node made persistent leaves it for the persistent scene's.
+TEST_F(ObjectModel, TagListAndCountSeeOnlyLiveNodesActiveInTheHierarchy) {
+  const auto tagged = [&](const char* name, Node* parent = nullptr) -> Node& {
+    Node& n = scene.CreateNode(name, parent);
+    n.tag = "EnemyCountTag";
+    return n;
+  };
+  Node& counted = tagged("Counted");
+  Node& hiddenParent = scene.CreateNode("HiddenParent");
+  Node& underHidden = tagged("UnderHidden", &hiddenParent);
+  hiddenParent.SetActive(false);
+  Node& removedParent = tagged("RemovedParent");
+  tagged("RemovedChild", &removedParent);
+  removedParent.RemoveNow();
+  Node& kept = tagged("Kept");
+  kept.MakePersistent();
+  Node& movedIn = tagged("MovedIn");
+  movedIn.SetParent(&counted, false);
+
+  std::vector<Node*> listed = scene.FindAllWithTag("EnemyCountTag");
+  std::sort(listed.begin(), listed.end());
+  std::vector<Node*> expected{&counted, &movedIn};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(scene.CountWithTag("EnemyCountTag"), 2);
+  EXPECT_EQ(world.FindAllWithTag("EnemyCountTag").size(), 3u) << "the persistent scene's node counts for the world";
+
+  hiddenParent.SetActive(true);
+  EXPECT_EQ(scene.CountWithTag("EnemyCountTag"), 3);
+  underHidden.tag = "Untagged";
+  EXPECT_EQ(scene.CountWithTag("EnemyCountTag"), 2) << "a tag changed at run time is seen at once";
 }
 
 TEST_F(ObjectModel, PersistentNodesSurviveSceneLoadsAndListenersHearEveryLoad) {

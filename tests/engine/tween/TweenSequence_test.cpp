@@ -47,6 +47,52 @@ TEST_F(TweenSequence, PlaysItsStepsInOrderAtTheirTimes) {
   EXPECT_EQ(tweens.SequenceCount(), 0);
 }
 
+TEST_F(TweenSequence, TakingOverPlainWaitsAndCallsKeepsTheirTimesWithOneSequence) {
+  // The same steps twice: nested as stand-alone sequences, and taken over. The
+  // waits are not whole frames, so the time left over after each carries on.
+  const auto build = [&](bool takeOver, const std::string& tag) {
+    std::vector<Tween> pieces{tweens.CreateSequence().AppendInterval(0.3f),
+                             tweens.CreateSequence().AppendCallback(At(tag + "1")),
+                             tweens.CreateSequence().AppendInterval(0.2f),
+                             tweens.CreateSequence().AppendCallback(At(tag + "2"))};
+    Sequence seq = tweens.CreateSequence();
+    for (Tween t : pieces) takeOver ? seq.AppendStepsOf(t) : seq.Append(t);
+    seq.OnComplete(At(tag + "end"));
+    return pieces;
+  };
+  build(false, "nested");
+  ASSERT_EQ(tweens.SequenceCount(), 5);
+  const std::vector<Tween> taken = build(true, "flat");
+  EXPECT_EQ(tweens.SequenceCount(), 6) << "the taken-over pieces are gone at once";
+  for (Tween t : taken) EXPECT_FALSE(t.IsActive());
+  Frames(6);
+  EXPECT_EQ(events, (std::vector<std::string>{"nested1@3", "flat1@3", "nested2@4", "nestedend@4", "flat2@4",
+                                              "flatend@4"}));
+  EXPECT_EQ(tweens.SequenceCount(), 0);
+}
+
+TEST_F(TweenSequence, OnlyPlainWaitsAndCallsAreTakenOverTheRestIsAppended) {
+  float value = 0.0f;
+  const struct {
+    const char* what;
+    std::function<Sequence(TweenSystem&)> make;
+  } cases[] = {
+      {"with an id", [](TweenSystem& t) { return t.CreateSequence().AppendInterval(0.25f).SetId("wait"); }},
+      {"looping", [](TweenSystem& t) { return t.CreateSequence().AppendInterval(0.25f).SetLoops(2); }},
+      {"with its own completion",
+       [](TweenSystem& t) { return t.CreateSequence().AppendInterval(0.25f).OnComplete([] {}); }},
+      {"holding a tween", [&](TweenSystem& t) { return t.CreateSequence().Append(t.Float(&value, 1.0f, 0.25f)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sequence piece = c.make(tweens);
+    tweens.CreateSequence().AppendStepsOf(piece);
+    EXPECT_TRUE(piece.IsActive());
+    EXPECT_EQ(tweens.SequenceCount(), 2);
+    tweens.KillAll();
+  }
+}
+
 TEST_F(TweenSequence, EachTweenStartsFromWhereTheOneBeforeLeftIt) {
   float roll = 0.0f;  // a shake: out, then back
   tweens.CreateSequence().Append(tweens.Float(&roll, 4.0f, 0.5f)).Append(tweens.Float(&roll, 0.0f, 0.5f));

@@ -41,8 +41,15 @@ class Scene {
   /// First node with this name that is active in the hierarchy.
   Node* Find(std::string_view name) const;
   Node* FindIncludingInactive(std::string_view name) const;
+  /// First node with this tag that is active in the hierarchy (a walk of the tree).
   Node* FindWithTag(std::string_view tag) const;
+  /// Every node with this tag that is active in the hierarchy, in no particular
+  /// order. One pass over the scene's table of nodes (not a walk of the tree), so
+  /// a few microseconds for a location's couple of thousand nodes: affordable once
+  /// a frame, not per object.
   std::vector<Node*> FindAllWithTag(std::string_view tag) const;
+  /// How many FindAllWithTag would return, without building the list.
+  int CountWithTag(std::string_view tag) const;
   /// Every live component of type T in the scene (active nodes only unless asked).
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const {

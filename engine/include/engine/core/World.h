@@ -81,11 +81,11 @@ class World {
   Node* FindWithTag(std::string_view tag) const;
   std::vector<Node*> FindAllWithTag(std::string_view tag) const;
 
-  /// The module of type M, created on first use. The world owns it.
+  /// The module of type M, created on first use. The world owns it. After the
+  /// first look-up an index read (gameplay asks for modules many times a frame).
   template <class M>
   M& GetModule() {
-    for (auto& m : modules_)
-      if (auto* p = dynamic_cast<M*>(m.get())) return *p;
+    if (M* found = LookUpModule<M>()) return *found;
     auto owned = std::make_unique<M>(*this);
     M& ref = *owned;
     AddModule(std::move(owned));
@@ -93,9 +93,7 @@ class World {
   }
   template <class M>
   M* FindModule() const {
-    for (auto& m : modules_)
-      if (auto* p = dynamic_cast<M*>(m.get())) return p;
-    return nullptr;
+    return LookUpModule<M>();
   }
   void AddModule(std::unique_ptr<Module> module);
 
@@ -126,6 +124,28 @@ class World {
   template <class Call>
   void RunStage(Call call);
 
+  // Each module type's slot in moduleCache_, numbered on first use in the process.
+  static size_t NextModuleKey();
+  template <class M>
+  static size_t ModuleKey() {
+    static const size_t key = NextModuleKey();
+    return key;
+  }
+  // The first module that is an M, as the search of modules_ finds it; the search
+  // runs once per type until a module is added (which may come first in the order).
+  template <class M>
+  M* LookUpModule() const {
+    const size_t key = ModuleKey<M>();
+    if (key < moduleCache_.size() && moduleCache_[key]) return static_cast<M*>(moduleCache_[key]);
+    for (auto& m : modules_)
+      if (auto* p = dynamic_cast<M*>(m.get())) {
+        if (moduleCache_.size() <= key) moduleCache_.resize(key + 1, nullptr);
+        moduleCache_[key] = p;
+        return p;
+      }
+    return nullptr;
+  }
+
   Clock clock_;
   AppNotices notices_;
   std::unique_ptr<Scene> persistent_;
@@ -133,6 +153,7 @@ class World {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::vector<std::unique_ptr<Module>> modules_;
+  mutable std::vector<void*> moduleCache_;  // by ModuleKey: the module as an M*, or null
   // The modules a stage calls, taken when the stage begins: a module first used
   // inside a stage (a click handler playing a sound) joins from the next stage
   // instead of growing the list that is being walked.

@@ -105,6 +105,10 @@ class Sequence : public Tween {
   Sequence& AppendInterval(float seconds);
   /// Adds a call; it takes no time, and runs on every loop.
   Sequence& AppendCallback(TweenAction callback);
+  /// Append, except that a sequence made only of waits and calls, not yet
+  /// playing, with no id, loops or callbacks of its own, gives its steps to this
+  /// one and is killed: the same timing without a sequence inside a sequence.
+  Sequence& AppendStepsOf(Tween tween);
 
   // The Tween setters again, returning the sequence so that appends chain after them.
   Sequence& SetId(std::string_view id) {
