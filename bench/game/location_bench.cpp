@@ -2,6 +2,8 @@
 //  - BM_LocationLoad: one load as the menu's choice causes it: the scene's
 //    builder (terrain, buildings, the whole match), the navigation mesh built
 //    from its static colliders, and the first frame. One iteration is one load.
+//  - BM_LocationLoadInBackground: the same load as the menu makes it, spread over
+//    frames; counters give the frames it took and the longest of them.
 //  - BM_LocationMatchFrame: one frame of the match on the ground: the player
 //    landed and firing (bullets in flight), the location's soldiers and zombies
 //    patrolling and fighting, the cars, the HUD, the zone, the waves and the
@@ -45,6 +47,15 @@ void Launch() {
   Vessik::Core::AutoLoader::LoadAutoLoadableObjects();
 }
 
+// A fresh world at launch with the game's build list, for one load.
+std::unique_ptr<Engine::World> LaunchedWorld() {
+  Brakka::InputController::Reset();
+  auto world = std::make_unique<Engine::World>();
+  Launch();
+  world->Scenes().SetBuildList(Brakka::Scenes::BuildList());
+  return world;
+}
+
 // The frame profile's stages summed over the measured frames.
 struct StageTimes {
   double platform = 0, physics = 0, gameplay = 0, simulate = 0, tweens = 0, render = 0, endOfFrame = 0, total = 0;
@@ -76,10 +87,7 @@ void BM_LocationLoad(benchmark::State& state) {
   int polygons = 0, nodes = 0;
   double navSeconds = 0;
   for (auto _ : state) {
-    Brakka::InputController::Reset();
-    auto world = std::make_unique<Engine::World>();
-    Launch();
-    world->Scenes().SetBuildList(Brakka::Scenes::BuildList());
+    auto world = LaunchedWorld();
     const auto start = std::chrono::steady_clock::now();
     world->Scenes().LoadScene(index);
     world->Step(kFrame);
@@ -95,6 +103,32 @@ void BM_LocationLoad(benchmark::State& state) {
   state.counters["nav_ms"] = 1000.0 * navSeconds / static_cast<double>(state.iterations());
   state.counters["nav_polygons"] = polygons;
   state.counters["nodes"] = nodes;
+}
+
+// The same load as the menu makes it: in the background, the builder run into a
+// staged copy and the navigation mesh built a few tiles a frame, then activated.
+// One iteration is the whole load; counters give its frames and its longest one.
+void BM_LocationLoadInBackground(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  int frames = 0;
+  double longest = 0;
+  for (auto _ : state) {
+    auto world = LaunchedWorld();
+    const auto start = std::chrono::steady_clock::now();
+    auto load = world->Scenes().LoadSceneAsync(index);
+    frames = 0;
+    while (!load->isDone) {
+      const auto frameStart = std::chrono::steady_clock::now();
+      world->Step(kFrame);
+      longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+      ++frames;
+    }
+    world->Step(kFrame);  // the first frame of play
+    ++frames;
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["frames"] = frames;
+  state.counters["longest_frame_ms"] = 1000.0 * longest;
 }
 
 void BM_LocationMatchFrame(benchmark::State& state) {
@@ -153,6 +187,12 @@ void BM_LocationMatchFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LocationLoad)
+    ->Arg(Brakka::Scenes::TownSceneIndex)
+    ->Arg(Brakka::Scenes::HillsSceneIndex)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_LocationLoadInBackground)
     ->Arg(Brakka::Scenes::TownSceneIndex)
     ->Arg(Brakka::Scenes::HillsSceneIndex)
     ->UseManualTime()

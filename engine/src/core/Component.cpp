@@ -10,6 +10,11 @@ namespace Engine {
 
 World& Component::GetWorld() const { return node_->GetWorld(); }
 
+bool Component::WouldBeLive() const {
+  if (live_) return true;
+  return !destroyed_ && node_ && node_->GetScene().Staged() && enabled_ && node_->ActiveInHierarchy();
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
@@ -17,7 +22,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::UpdateLive() {
-  if (destroyed_ || !node_) return;
+  if (destroyed_ || !node_ || node_->GetScene().Staged()) return;
   const bool nodeActive = node_->ActiveInHierarchy();
   if (nodeActive && !created_) {
     created_ = true;

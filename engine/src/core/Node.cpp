@@ -219,7 +219,8 @@ void Node::MakePersistent() {
     return;
   }
   Scene& persistent = GetWorld().PersistentScene();
-  if (scene_ == &persistent) return;
+  // A staged build is a copy for preparing from; the real build makes it persistent.
+  if (scene_ == &persistent || scene_->Staged()) return;
   scene_->RemoveRoot(*this);
   MoveSubtree(*scene_, persistent);
   persistent.AddRoot(*this);

@@ -8,8 +8,8 @@
 
 namespace Engine {
 
-Scene::Scene(World& world, std::string name, int buildIndex)
-    : world_(&world), name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::Scene(World& world, std::string name, int buildIndex, bool staged)
+    : world_(&world), name_(std::move(name)), buildIndex_(buildIndex), staged_(staged) {}
 
 Scene::~Scene() { Clear(); }
 

@@ -29,6 +29,8 @@ void SceneManager::LoadScene(int index) {
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int index) {
   if (!CheckIndex(index, "LoadSceneAsync")) return nullptr;
   if (pending_ && !pending_->isDone) pending_->progress = 0;  // the old handle never completes
+  staged_.reset();
+  prepared_ = false;
   pending_ = std::make_shared<SceneLoad>();
   pending_->buildIndex = index;
   return pending_;
@@ -52,17 +54,37 @@ void SceneManager::EndOfFrame() {
     Activate(index);
   }
   if (!pending_) return;
-  // The builders are plain code and fast; loading is spread over three frames so
-  // that loading screens and held activation behave as they would with real assets.
-  if (pending_->progress < 0.9f) {
-    pending_->progress = std::min(0.9f, pending_->progress + 0.3f);
+  if (!prepared_) {
+    Prepare();
     return;
   }
   if (!pending_->allowSceneActivation) return;
   std::shared_ptr<SceneLoad> load = std::move(pending_);
+  prepared_ = false;
   Activate(load->buildIndex);
   load->progress = 1.0f;
   load->isDone = true;
+}
+
+void SceneManager::Prepare() {
+  const int index = pending_->buildIndex;
+  if (!staged_) {
+    // The builder runs twice (here and at activation), which costs little: what is
+    // costly is derived from the content, and that is what the frames in between
+    // are for. Building the real scene only at activation keeps every hook in the
+    // same order as an immediate load.
+    staged_ = std::make_unique<Scene>(world_, entries_[index].name, index, /*staged=*/true);
+    if (entries_[index].build) entries_[index].build(*staged_);
+    world_.PrepareScene(*staged_);
+    pending_->progress = 0.9f * kSceneLoadBuildShare;
+    return;
+  }
+  const float done = world_.PrepareStep();
+  pending_->progress = 0.9f * (kSceneLoadBuildShare + (1 - kSceneLoadBuildShare) * done);
+  if (done < 1) return;
+  pending_->progress = 0.9f;
+  prepared_ = true;
+  staged_.reset();
 }
 
 void SceneManager::Activate(int index) {

@@ -24,6 +24,7 @@ World::World()
 World::~World() {
   World* outer = previous_;
   g_current = this;  // hooks that run during teardown still see this world
+  scenes_->staged_.reset();  // a load in flight: its staged nodes leave with the world
   active_->Clear();
   persistent_->Clear();
   deadComponents_.clear();
@@ -142,6 +143,18 @@ void World::SceneBuilt(Scene& scene) {
   std::vector<Module*> modules;
   for (auto& m : modules_) modules.push_back(m.get());
   for (Module* m : modules) m->SceneBuilt(scene);
+}
+
+void World::PrepareScene(const Scene& scene) {
+  std::vector<Module*> modules;
+  for (auto& m : modules_) modules.push_back(m.get());
+  for (Module* m : modules) m->PrepareScene(scene);
+}
+
+float World::PrepareStep() {
+  float least = 1;
+  for (Module* m : StageModules()) least = std::min(least, m->PrepareStep());
+  return least;
 }
 
 namespace {

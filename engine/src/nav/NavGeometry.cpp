@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
 #include "nav/NavConvert.h"
@@ -158,10 +159,20 @@ void NavGeometry::AddTriangle(int a, int b, int c, Vector3 outward) {
   tris.insert(tris.end(), {a, b, c});
 }
 
+namespace {
+// Collider::AttachedRigidbody asks for a live body; a staged scene has none yet.
+bool OnRigidbody(const Collider& c) {
+  for (const Node* n = &c.GetNode(); n; n = n->Parent())
+    for (const auto& component : n->Components())
+      if (auto* rb = dynamic_cast<const Rigidbody*>(component.get()); rb && rb->WouldBeLive()) return true;
+  return false;
+}
+}  // namespace
+
 NavGeometry CollectStaticGeometry(const Scene& scene, LayerMask layers) {
   NavGeometry g;
   for (const Collider* c : scene.FindComponents<Collider>()) {
-    if (!c->IsLive() || c->isTrigger || c->AttachedRigidbody()) continue;
+    if (!c->WouldBeLive() || c->isTrigger || OnRigidbody(*c)) continue;
     const Node& node = c->GetNode();
     if (!layers.Contains(node.layer)) continue;
     if (auto* box = dynamic_cast<const BoxCollider*>(c)) {

@@ -30,7 +30,8 @@ struct NavGeometry {
   void AddTriangle(int a, int b, int c, Vector3 outward);
 };
 
-/// Every live, solid, static collider (no rigid body, not a trigger) of `scene` on
+/// Every live (or, in a staged scene, would-be live) solid, static collider (no
+/// rigid body, not a trigger) of `scene` on
 /// one of `layers`, as triangles. Boxes are exact; spheres and capsules are
 /// tessellated slightly outside their surface; mesh colliders keep their triangles
 /// and count their upper face as walkable whichever way they are wound, since both

@@ -88,7 +88,7 @@ NavMesh::Impl::~Impl() {
 bool NavMesh::Impl::Build(const Scene& scene) {
   Drop();
   buildTried = true;
-  const NavGeometry geometry = CollectStaticGeometry(scene, settings.layers);
+  NavGeometry geometry = CollectStaticGeometry(scene, settings.layers);
   if (geometry.Empty()) {
     Log::Error("NavMesh: scene '" + scene.Name() +
                "' has no static colliders to build a navigation mesh from; give the ground and walls "
@@ -96,10 +96,13 @@ bool NavMesh::Impl::Build(const Scene& scene) {
     ForgetPaths();
     return false;
   }
-  NavBuildResult built = BuildNavMesh(geometry, settings, scene.Name());
+  const int triangles = geometry.TriangleCount();
+  return Install(scene, triangles, NavMeshBuild(std::move(geometry), settings, scene.Name()).Finish());
+}
+
+bool NavMesh::Impl::Install(const Scene& scene, int triangles, NavBuildResult built) {
   if (!built.mesh) {
-    Log::Error("NavMesh: nothing in scene '" + scene.Name() + "' is walkable (" +
-               std::to_string(geometry.TriangleCount()) +
+    Log::Error("NavMesh: nothing in scene '" + scene.Name() + "' is walkable (" + std::to_string(triangles) +
                " triangles): ground must be flatter than maxSlope "
                "and have agentHeight of headroom.");
     ForgetPaths();
@@ -132,10 +135,28 @@ bool NavMesh::Impl::Build(const Scene& scene) {
   builtFrom = &scene;
   crowdFullLogged = false;
   Log::Info("NavMesh: built " + std::to_string(polygons) + " polygons in " + std::to_string(tiles) +
-            " tiles from " + std::to_string(geometry.TriangleCount()) + " triangles of scene '" +
-            scene.Name() + "'.");
+            " tiles from " + std::to_string(triangles) + " triangles of scene '" + scene.Name() + "'.");
   for (NavAgent* a : agents) Join(*a, true);
   return true;
+}
+
+bool NavMesh::Impl::TakePrepared(const Scene& scene) {
+  std::unique_ptr<NavMeshBuild> build = std::move(prepared);
+  if (!build || preparedFor != scene.Name()) return false;
+  // The staged copy was built by the same code, so its colliders are normally the
+  // very same; anything else (settings changed since, a builder that varies from
+  // run to run) and the prepared mesh would not fit this scene.
+  NavGeometry geometry = CollectStaticGeometry(scene, settings.layers);
+  if (geometry.Empty() || !(build->Settings() == settings) || geometry.verts != build->Geometry().verts ||
+      geometry.tris != build->Geometry().tris) {
+    Log::Info("NavMesh: scene '" + scene.Name() +
+              "' came out different from its staged copy; building its mesh again.");
+    return false;
+  }
+  Drop();
+  buildTried = true;
+  Log::Info("NavMesh: scene '" + scene.Name() + "' takes the mesh prepared while it loaded.");
+  return Install(scene, geometry.TriangleCount(), build->Finish());
 }
 
 bool NavMesh::Impl::EnsureBuilt() {
@@ -446,8 +467,32 @@ void NavMesh::Simulate(float gameDelta, float realDelta) {
 
 void NavMesh::SceneBuilt(Scene& scene) {
   // A scene without agents (a menu) has nothing to walk: no build, no error line.
-  if (impl_->agents.empty() || impl_->mesh) return;
-  Build(scene);
+  if (impl_->agents.empty() || impl_->mesh) {
+    impl_->prepared.reset();
+    return;
+  }
+  if (!impl_->TakePrepared(scene)) Build(scene);
+}
+
+void NavMesh::PrepareScene(const Scene& scene) {
+  Impl& m = *impl_;
+  m.prepared.reset();
+  // Agents in a staged scene are not live yet; whether the scene will have any is
+  // what its enabled components on active nodes say.
+  bool walkers = false;
+  for (const NavAgent* a : scene.FindComponents<NavAgent>()) walkers = walkers || a->IsEnabled();
+  if (!walkers) return;
+  NavGeometry geometry = CollectStaticGeometry(scene, m.settings.layers);
+  if (geometry.Empty()) return;  // the real build reports it
+  m.prepared = std::make_unique<NavMeshBuild>(std::move(geometry), m.settings, scene.Name());
+  m.preparedFor = scene.Name();
+}
+
+float NavMesh::PrepareStep() {
+  Impl& m = *impl_;
+  if (!m.prepared) return 1;
+  m.prepared->Step(m.settings.loadTilesPerFrame);
+  return m.prepared->Progress();
 }
 
 void NavMesh::SceneUnloading(Scene& scene) {

@@ -198,19 +198,36 @@ class TileBuilder {
 
 }  // namespace
 
-NavBuildResult BuildNavMesh(const NavGeometry& geometry, const NavMeshSettings& s,
-                            std::string_view sceneName) {
+struct NavMeshBuild::Plan {
+  Plan(NavGeometry g, const NavMeshSettings& s, std::string_view name)
+      : geometry(std::move(g)), settings(s), sceneName(name) {}
+  NavGeometry geometry;
+  NavMeshSettings settings;
+  std::string sceneName;
+  float bmin[3] = {}, bmax[3] = {};
+  rcConfig cfg{};
+  int tilesX = 0, tilesZ = 0;
+  int maxPolysPerTile = 0;
+  DetourMesh mesh;
+  std::unique_ptr<TileBuilder> builder;
+  std::vector<std::vector<int>> buckets;
+  int next = 0;  // the next tile to build, row by row
   NavBuildResult result;
-  if (geometry.Empty()) return result;
+};
 
-  float bmin[3], bmax[3];
-  rcCalcBounds(geometry.verts.data(), geometry.VertexCount(), bmin, bmax);
+NavMeshBuild::NavMeshBuild(NavGeometry geometry, const NavMeshSettings& s, std::string_view sceneName)
+    : plan_(std::make_unique<Plan>(std::move(geometry), s, sceneName)) {
+  Plan& p = *plan_;
+  const NavGeometry& g = p.geometry;
+  if (g.Empty()) return;
+
+  rcCalcBounds(g.verts.data(), g.VertexCount(), p.bmin, p.bmax);
   for (int i = 0; i < 3; ++i) {
-    bmin[i] -= s.boundsPadding;
-    bmax[i] += s.boundsPadding;
+    p.bmin[i] -= s.boundsPadding;
+    p.bmax[i] += s.boundsPadding;
   }
 
-  rcConfig cfg{};
+  rcConfig& cfg = p.cfg;
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
   cfg.walkableSlopeAngle = s.maxSlope;
@@ -230,61 +247,91 @@ NavBuildResult BuildNavMesh(const NavGeometry& geometry, const NavMeshSettings& 
   cfg.detailSampleMaxError = cfg.ch;
 
   int gridW = 0, gridH = 0;
-  rcCalcGridSize(bmin, bmax, cfg.cs, &gridW, &gridH);
-  const int tilesX = (gridW + cfg.tileSize - 1) / cfg.tileSize;
-  const int tilesZ = (gridH + cfg.tileSize - 1) / cfg.tileSize;
-  const int tileCount = tilesX * tilesZ;
+  rcCalcGridSize(p.bmin, p.bmax, cfg.cs, &gridW, &gridH);
+  p.tilesX = (gridW + cfg.tileSize - 1) / cfg.tileSize;
+  p.tilesZ = (gridH + cfg.tileSize - 1) / cfg.tileSize;
+  const int tileCount = p.tilesX * p.tilesZ;
 
   // A 32-bit polygon id holds the tile, the polygon in it and a salt of at least
   // 10 bits; 64-bit ids (when Detour is built so) have room to spare.
   dtNavMeshParams params{};
-  rcVcopy(params.orig, bmin);
+  rcVcopy(params.orig, p.bmin);
   params.tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
   params.tileHeight = params.tileWidth;
-  int maxPolysPerTile = 1 << 20;
+  p.maxPolysPerTile = 1 << 20;
   if constexpr (sizeof(dtPolyRef) == 4) {
     const int tileBits = BitsFor(tileCount);
     if (tileBits > 14) {
-      Log::Error("NavMesh: scene '" + std::string(sceneName) + "' needs " + std::to_string(tileCount) +
+      Log::Error("NavMesh: scene '" + p.sceneName + "' needs " + std::to_string(tileCount) +
                  " tiles, more than 16384; raise NavMeshSettings::tileSize or cellSize.");
-      return result;
+      return;
     }
-    maxPolysPerTile = 1 << (22 - tileBits);
+    p.maxPolysPerTile = 1 << (22 - tileBits);
     params.maxTiles = 1 << tileBits;
   } else {
     params.maxTiles = tileCount;
   }
-  params.maxPolys = maxPolysPerTile;
+  params.maxPolys = p.maxPolysPerTile;
 
   DetourMesh mesh(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(&params))) {
     Log::Error("NavMesh: Detour could not set up a mesh of " + std::to_string(tileCount) + " tiles.");
-    return result;
+    return;
   }
+  p.mesh = std::move(mesh);
+  p.builder = std::make_unique<TileBuilder>(p.geometry, cfg, p.bmin, p.bmax);
+  p.buckets = p.builder->BucketTriangles(p.tilesX, p.tilesZ);
+}
 
-  TileBuilder builder(geometry, cfg, bmin, bmax);
-  const auto buckets = builder.BucketTriangles(tilesX, tilesZ);
-  for (int tz = 0; tz < tilesZ; ++tz) {
-    for (int tx = 0; tx < tilesX; ++tx) {
-      TileData tile = builder.Build(tx, tz, buckets[static_cast<size_t>(tz * tilesX + tx)]);
-      if (!tile.data) continue;
-      if (tile.polygons > maxPolysPerTile) {
-        Log::Error("NavMesh: tile " + std::to_string(tx) + "," + std::to_string(tz) + " has " +
-                   std::to_string(tile.polygons) + " polygons, more than " + std::to_string(maxPolysPerTile) +
-                   "; lower NavMeshSettings::tileSize.");
-        dtFree(tile.data);
-        continue;
-      }
-      if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(tile.data);
-        continue;
-      }
-      result.tiles++;
-      result.polygons += tile.polygons;
+NavMeshBuild::~NavMeshBuild() = default;
+NavMeshBuild::NavMeshBuild(NavMeshBuild&&) noexcept = default;
+NavMeshBuild& NavMeshBuild::operator=(NavMeshBuild&&) noexcept = default;
+
+const NavGeometry& NavMeshBuild::Geometry() const { return plan_->geometry; }
+const NavMeshSettings& NavMeshBuild::Settings() const { return plan_->settings; }
+int NavMeshBuild::TileTotal() const { return plan_->mesh ? plan_->tilesX * plan_->tilesZ : 0; }
+bool NavMeshBuild::Done() const { return plan_->next >= TileTotal(); }
+
+float NavMeshBuild::Progress() const {
+  const int total = TileTotal();
+  return total == 0 ? 1.0f : static_cast<float>(plan_->next) / static_cast<float>(total);
+}
+
+void NavMeshBuild::Step(int tileBudget) {
+  Plan& p = *plan_;
+  for (int built = 0; built < tileBudget && !Done(); ++built) {
+    const int tx = p.next % p.tilesX, tz = p.next / p.tilesX;
+    TileData tile = p.builder->Build(tx, tz, p.buckets[static_cast<size_t>(p.next)]);
+    ++p.next;
+    if (!tile.data) continue;
+    if (tile.polygons > p.maxPolysPerTile) {
+      Log::Error("NavMesh: tile " + std::to_string(tx) + "," + std::to_string(tz) + " has " +
+                 std::to_string(tile.polygons) + " polygons, more than " + std::to_string(p.maxPolysPerTile) +
+                 "; lower NavMeshSettings::tileSize.");
+      dtFree(tile.data);
+      continue;
     }
+    if (dtStatusFailed(p.mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(tile.data);
+      continue;
+    }
+    p.result.tiles++;
+    p.result.polygons += tile.polygons;
   }
-  if (result.tiles > 0) result.mesh = std::move(mesh);
+  if (Done()) p.buckets = {};  // the triangle lists are the build's largest scratch
+}
+
+NavBuildResult NavMeshBuild::Finish() {
+  Step(TileTotal());
+  NavBuildResult result = std::move(plan_->result);
+  if (result.tiles > 0) result.mesh = std::move(plan_->mesh);
+  plan_->result = {};
   return result;
+}
+
+NavBuildResult BuildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings,
+                            std::string_view sceneName) {
+  return NavMeshBuild(geometry, settings, sceneName).Finish();
 }
 
 }  // namespace Engine

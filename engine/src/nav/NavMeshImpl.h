@@ -4,11 +4,14 @@
 #ifndef BRAKKA_ENGINE_INTERNALS
 #error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
 #endif
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
 #include "nav/DetourHandles.h"
+#include "nav/NavMeshBuilder.h"
 
 namespace Engine {
 
@@ -35,11 +38,18 @@ struct NavMesh::Impl {
   int tiles = 0;
   int polygons = 0;
   std::vector<NavAgent*> agents;
+  // A mesh built while a background load staged its scene, and that scene's name.
+  std::unique_ptr<NavMeshBuild> prepared;
+  std::string preparedFor;
   dtPolyRef path[kMaxPath];
   float corners[kMaxCorners * 3];
 
   // --- the mesh ---
   bool Build(const Scene& scene);
+  /// Puts a finished build in place: queries, crowd, agents joined.
+  bool Install(const Scene& scene, int triangles, NavBuildResult built);
+  /// Installs the prepared mesh if it was made from exactly `scene`'s geometry.
+  bool TakePrepared(const Scene& scene);
   bool EnsureBuilt();
   void Drop();
   void ForgetPaths();

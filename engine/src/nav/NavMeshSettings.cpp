@@ -52,6 +52,7 @@ bool NavMeshSettings::Validate() {
   ok &= Keep(snapHorizontal, 0.0f, 1000.0f, "snapHorizontal");
   ok &= Keep(snapVertical, 0.0f, 1000.0f, "snapVertical");
   ok &= Keep(maxAgents, 1, 4096, "maxAgents");
+  ok &= Keep(loadTilesPerFrame, 1, 1 << 20, "loadTilesPerFrame");
   return ok;
 }
 

@@ -1,7 +1,10 @@
 #include "game/ui/hud/Downloading.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "game/framework/Events.h"
 
@@ -43,7 +46,8 @@ void Downloading::SetProgress(float t) {
 Engine::Routine Downloading::FillRoutine() {
   float t = 0;
   while (t < 1) {
-    SetProgress(t);
+    const std::shared_ptr<const Engine::SceneLoad> load = GetWorld().Scenes().PendingLoad();
+    SetProgress(load ? std::min(t, load->ReadyShare()) : t);
     t += GetWorld().Time().gameDelta;
     co_await Engine::NextFrame{};
   }

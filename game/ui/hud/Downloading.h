@@ -1,8 +1,9 @@
 #pragma once
 // The loading screen of a match scene: shown when a replay or a return home
 // starts, until the next scene replaces this one. Its bar and percentage run a
-// fixed one-second animation of game time (running again: those loads set the
-// time scale to 1), not the real load's progress; the label counts 0% to 99%
+// one-second animation of game time (running again: those loads set the time
+// scale to 1) that never runs ahead of the load in flight: a load slower than
+// the second holds the bar at its own progress. The label counts 0% to 99%
 // while sliding progressWidth units to the right.
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"

@@ -1,5 +1,6 @@
 #include "game/ui/menu/Downloading.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -29,7 +30,8 @@ void Downloading::OnRequestMenuDownloading(int sceneIndex) {
 Engine::Routine Downloading::AnimateProgressBar() {
   float t = 0;
   while (t < 1) {
-    const int p = static_cast<int>(t * 100);
+    const float shown = load_ ? std::min(t, load_->ReadyShare()) : t;
+    const int p = static_cast<int>(shown * 100);
     if (auto* text = progressText.Get()) text->text = std::to_string(p) + "%";
     if (auto* bar = progressBar.Get()) bar->SetValue(static_cast<float>(p));
     t += GetWorld().Time().gameDelta;

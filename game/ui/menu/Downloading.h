@@ -1,9 +1,10 @@
 #pragma once
 // The menu's loading screen: on RequestMenuDownloading it shows itself, climbs
-// its bar from 0 % to 99 % over about a second of game time (a fixed animation,
-// not the load's real progress), and loads the location in the background,
-// letting it replace the menu once the load reaches 0.9. Both wait on game time,
-// so they stand still while the game is frozen (no connection).
+// its bar from 0 % to 99 % over about a second of game time, and loads the
+// location in the background, letting it replace the menu once the load reaches
+// 0.9. The bar never runs ahead of the load: where the load is slower than the
+// second, the bar shows the load's own progress. Both wait on game time, so they
+// stand still while the game is frozen (no connection).
 #include <memory>
 
 #include "engine/core/Ref.h"

@@ -280,6 +280,44 @@ TEST_F(ObjectModel, BackgroundLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
   EXPECT_NE(world.Find("ArenaThing"), nullptr);
 }
 
+TEST_F(ObjectModel, ABackgroundLoadStagesItsSceneWithoutRunningAnyOfIt) {
+  int builds = 0;
+  world.Scenes().SetBuildList({{"Menu", {}},
+                               {"Arena",
+                                [&](Scene& s) {
+                                  ++builds;
+                                  AddRecorder(s.CreateNode("Staged"), "staged");
+                                  s.CreateNode("Kept").MakePersistent();
+                                }},
+                               {"Dock", [&](Scene& s) { AddRecorder(s.CreateNode("Dock"), "dock"); }}});
+  const int behavioursBefore = world.BehaviourCount();
+  auto first = world.Scenes().LoadSceneAsync(1);
+  first->allowSceneActivation = false;
+  world.RunFrames(3);
+  // Built off stage: the builder ran, but nothing of it came alive or can be found.
+  EXPECT_EQ(builds, 1);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(world.BehaviourCount(), behavioursBefore);
+  EXPECT_EQ(world.Find("Staged"), nullptr);
+  EXPECT_EQ(world.Find("Kept"), nullptr) << "a staged node is made persistent by the real build only";
+  EXPECT_EQ(world.Scenes().PendingLoad(), first);
+
+  // A second request drops the staged build unheard; the first handle never completes.
+  auto second = world.Scenes().LoadSceneAsync(2);
+  world.RunFrames(5);
+  EXPECT_TRUE(second->isDone);
+  EXPECT_FALSE(first->isDone);
+  EXPECT_EQ(world.Scenes().PendingLoad(), nullptr);
+  EXPECT_EQ(journal, (std::vector<std::string>{"dock:create", "dock:enable", "dock:start", "dock:frame",
+                                               "dock:after", "dock:frame", "dock:after"}))
+      << "only the activated scene runs, and its hooks run once";
+
+  // A load still in flight when the world ends leaves with it.
+  world.Scenes().LoadSceneAsync(1);
+  world.Step(1.0f / 60);
+  EXPECT_EQ(builds, 2);
+}
+
 TEST_F(ObjectModel, EveryObjectIsReleasedWhenTheWorldEnds) {
   int before = ObjectTable::LiveCount();
   {

@@ -302,6 +302,65 @@ TEST_F(NavMeshTest, ALoadedSceneWithAgentsHasItsMeshBeforeItsFirstFrame) {
   EXPECT_TRUE(builtWhenLoaded);
 }
 
+// A background load builds the mesh a few tiles a frame from the scene's staged
+// copy, so that the loading screen keeps drawing and shows how far it has come;
+// the scene built at activation takes that mesh over. A builder whose second run
+// comes out different gets a mesh of its own instead.
+TEST_F(NavMeshTest, ABackgroundLoadBuildsTheMeshOverItsFramesAndTheSceneTakesItOver) {
+  NavMeshSettings s;
+  s.tileSize = 16;  // 3.2 m tiles: a 40 m yard is about 13 x 13 of them
+  s.loadTilesPerFrame = 8;
+  nav.SetSettings(s);
+  float yardSize = 40;
+  world.Scenes().SetBuildList({
+      {"Menu", [](Scene&) {}},
+      {"Yard",
+       [&](Scene& sc) {
+         AddFloor(sc, yardSize);
+         AddAgent(sc, {0, 0, 0});
+       }},
+  });
+  LogCapture log;
+  struct Load {
+    int frames = 0;
+    bool meshAtFirstFrame = false;
+  };
+  auto load = [&](bool growsOnSecondBuild) {
+    Load seen;
+    const int token = world.Scenes().AddSceneLoadedListener([&](Scene&) { seen.meshAtFirstFrame = nav.IsBuilt(); });
+    auto handle = world.Scenes().LoadSceneAsync(1);
+    handle->allowSceneActivation = false;
+    float last = 0;
+    while (handle->progress < 0.9f && seen.frames < 1000) {
+      world.Step(kFrame);
+      ++seen.frames;
+      EXPECT_GE(handle->progress, last);
+      last = handle->progress;
+      if (growsOnSecondBuild) yardSize = 60;  // the activation's build differs from the staged one
+    }
+    handle->allowSceneActivation = true;
+    world.Step(kFrame);
+    EXPECT_TRUE(handle->isDone);
+    world.Scenes().RemoveSceneLoadedListener(token);
+    return seen;
+  };
+
+  const Load taken = load(false);
+  EXPECT_GT(taken.frames, 10) << "about 170 tiles at 8 a frame";
+  EXPECT_TRUE(taken.meshAtFirstFrame);
+  EXPECT_EQ(log.CountContaining(LogLevel::Info, "takes the mesh prepared while it loaded"), 1);
+  EXPECT_TRUE(OnMesh(nav, {19, 0, 19}, 0.5f));
+
+  log.Clear();
+  world.Scenes().LoadScene(0);
+  world.Step(kFrame);
+  const Load rebuilt = load(true);
+  EXPECT_TRUE(rebuilt.meshAtFirstFrame);
+  EXPECT_EQ(log.CountContaining(LogLevel::Info, "came out different from its staged copy"), 1);
+  EXPECT_EQ(log.CountContaining(LogLevel::Info, "takes the mesh prepared"), 0);
+  EXPECT_TRUE(OnMesh(nav, {28, 0, 28}, 0.5f)) << "the mesh is the real scene's, 60 m across";
+}
+
 TEST(NavSettings, ValidateCorrectsValuesOutOfRange) {
   struct Case {
     const char* name;

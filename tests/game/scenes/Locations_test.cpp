@@ -35,6 +35,7 @@
 #include "game/player/PlayerBehaviour.h"
 #include "game/player/weapon/PlayerWeapon.h"
 #include "game/scenes/BuildList.h"
+#include "game/ui/hud/Downloading.h"
 #include "game/ui/hud/Finish.h"
 #include "game/ui/hud/Pause.h"
 #include "support/ScratchPreferences.h"
@@ -199,7 +200,22 @@ TEST_P(LocationPlay, ReplayFromThePauseScreenLoadsTheLocationAgainAndHomeTheMenu
   const Engine::Scene* first = &Scene();
   Node* pause = &Scene().FindComponents<UI::Pause>(true).front()->GetNode();
   Click(*pause->FindDescendant("Replay"));
-  ASSERT_TRUE(RunUntilLoaded(GetParam().index, first));
+  // The load is work spread over frames (the navigation mesh a few tiles a frame,
+  // from a staged copy of the location), and the loading screen's bar never runs
+  // ahead of it.
+  const UI::Downloading* screen = Scene().FindComponents<UI::Downloading>(true).front();
+  int loadingFrames = 0;
+  for (int i = 0; i < 600 && &Scene() == first; ++i) {
+    world.Step(1.0f / 60);
+    const auto load = world.Scenes().PendingLoad();
+    if (!load || &Scene() != first) continue;
+    ++loadingFrames;
+    EXPECT_LE(screen->foreground.Get()->fillAmount, load->ReadyShare() + 1e-6f);
+  }
+  ASSERT_NE(&Scene(), first);
+  EXPECT_EQ(world.Scenes().ActiveSceneIndex(), GetParam().index);
+  EXPECT_GT(loadingFrames, 20);
+  EXPECT_EQ(log.CountContaining(LogLevel::Info, "takes the mesh prepared while it loaded"), 1);
   EXPECT_FALSE(GameManager::IsGamePaused);
   EXPECT_EQ(world.Time().timeScale, 1);
   EXPECT_EQ(Drop().State(), airManager::DropState::InPlane) << "a fresh match, back in the plane";

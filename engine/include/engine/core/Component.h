@@ -28,6 +28,9 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   /// Enabled and on a node that is active in the hierarchy.
   bool IsLive() const { return live_; }
+  /// IsLive, or, in a staged scene (Scene::Staged), whether it will be live once
+  /// the scene is built for real: what readers of a staged scene ask instead.
+  bool WouldBeLive() const;
 
   /// Removes this component at the end of the frame.
   void Remove();

@@ -26,6 +26,16 @@ class Module {
   /// moment for costly preparation (the navigation mesh) so that the first frame
   /// of play does not pay for it.
   virtual void SceneBuilt(Scene&) {}
+  /// A background load has built its scene off stage (Scene::Staged: nodes and
+  /// components exist, nothing in it is live, nothing has joined a module). A
+  /// module that derives costly data from a scene's content starts on it here and
+  /// goes on in PrepareStep; the scene is built again for real when it is
+  /// activated, and SceneBuilt takes the result over if the content is the same.
+  /// The staged scene is gone once the preparation is done: copy what is needed.
+  virtual void PrepareScene(const Scene&) {}
+  /// Once a frame (end of frame) while a background load prepares: one slice of
+  /// the work. Returns the share done so far, 0 to 1; 1 when nothing is left.
+  virtual float PrepareStep() { return 1; }
   /// A scene is about to be emptied and dropped.
   virtual void SceneUnloading(Scene&) {}
 };

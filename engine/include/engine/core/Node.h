@@ -139,6 +139,7 @@ class Node final : public Object {
   /// Removes it after this many seconds of game time.
   void RemoveAfter(float seconds);
   /// Moves a root node to the world's persistent scene, which outlives scene loads.
+  /// In a staged scene (Scene::Staged) it stays where it is.
   void MakePersistent();
 
  private:

@@ -14,7 +14,8 @@ class World;
 /// (replaced by scene loads) and the persistent one (kept for the whole run).
 class Scene {
  public:
-  Scene(World& world, std::string name, int buildIndex);
+  /// A staged scene (see Staged) is made only by a background load.
+  Scene(World& world, std::string name, int buildIndex, bool staged = false);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -23,6 +24,11 @@ class Scene {
   /// Index in the build list; -1 for the persistent scene and for scratch scenes.
   int BuildIndex() const { return buildIndex_; }
   World& GetWorld() const { return *world_; }
+  /// Built off stage by a background load, for the modules to prepare from
+  /// (Module::PrepareScene): its nodes and components exist with their values, but
+  /// no component ever comes alive in it (no hook runs, nothing joins a module,
+  /// nothing runs), and the world's finds do not look into it.
+  bool Staged() const { return staged_; }
 
   /// A new, active node at the origin (under `parent` if given, which must be in
   /// this scene).
@@ -74,6 +80,7 @@ class Scene {
   World* world_;
   std::string name_;
   int buildIndex_;
+  bool staged_;
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<Node*> roots_;
 };

@@ -120,6 +120,10 @@ class World {
   void ReplaceActiveScene(std::unique_ptr<Scene> scene);
   /// Tells every module that `scene` has been built.
   void SceneBuilt(Scene& scene);
+  /// Hands a staged scene to every module to prepare from.
+  void PrepareScene(const Scene& scene);
+  /// One slice of every module's preparation; the least advanced module's share.
+  float PrepareStep();
   const std::vector<Module*>& StageModules();
   template <class Call>
   void RunStage(Call call);

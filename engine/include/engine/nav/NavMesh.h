@@ -18,7 +18,8 @@ class World;
 /// triggers), path queries over it, and the crowd that moves every NavAgent.
 ///
 /// The mesh is built by Build(scene); when a loaded scene's builder leaves agents
-/// in it, at load, right after the builder; otherwise on first use (an agent's
+/// in it, at load: tile by tile over the frames of a background load (from the
+/// scene's staged copy), else right after the builder; otherwise on first use (an agent's
 /// first update, destination or warp, or a query) from the world's active scene,
 /// once: build it explicitly if the geometry is made after agents start. It does not follow
 /// colliders that move or appear later; build again after such changes. The mesh
@@ -63,6 +64,11 @@ class NavMesh final : public Module {
 
   void Simulate(float gameDelta, float realDelta) override;
   void SceneBuilt(Scene& scene) override;
+  /// A background load: plans the staged scene's mesh and builds
+  /// `loadTilesPerFrame` tiles a frame; SceneBuilt takes the result over when the
+  /// real build's static geometry is the same, else builds again.
+  void PrepareScene(const Scene& scene) override;
+  float PrepareStep() override;
   void SceneUnloading(Scene& scene) override;
 
  private:

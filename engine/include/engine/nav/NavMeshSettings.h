@@ -37,6 +37,13 @@ struct NavMeshSettings {
   /// Agents the crowd can hold at once; more are refused with an error.
   int maxAgents = 128;
 
+  /// Tiles built a frame while a background load prepares the mesh: more ends the
+  /// load sooner, fewer keeps the loading screen's frames short. A count rather
+  /// than a time, so that a seeded run loads in the same frames on any machine.
+  int loadTilesPerFrame = 2;
+
+  bool operator==(const NavMeshSettings&) const = default;
+
   /// Corrects values out of range to usable ones, logging each correction.
   /// Returns true when nothing had to change.
   bool Validate();
