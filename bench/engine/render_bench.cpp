@@ -1,10 +1,13 @@
 // Frames of 200 lit boxes on a floor with a small HUD, in a 1280 x 720 window,
-// with and without multisampling. The time column is milliseconds per frame
-// (wall clock: the software renderer works in threads of its own); fps is its inverse. Needs a display: run it under xvfb-run for the
-// software renderer, e.g.
+// with and without multisampling; the boxes share one mesh (as a location's
+// walls and crates do, drawn together) or each has its own copy (one draw each).
+// The time column is milliseconds per frame (wall clock: the software renderer
+// works in threads of its own); fps is its inverse. Needs a display: run it
+// under xvfb-run for the software renderer, e.g.
 //   xvfb-run -a build/release/bench/render_bench
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -20,7 +23,7 @@ using namespace Engine;
 
 namespace {
 
-void BuildScene(Scene& scene) {
+void BuildScene(Scene& scene, bool shared) {
   Node& cam = scene.CreateNode("Main Camera");
   cam.tag = "MainCamera";
   cam.SetPosition({0, 12, -22});
@@ -39,7 +42,10 @@ void BuildScene(Scene& scene) {
     Node& box = scene.CreateNode("Box");
     box.SetPosition({float(i % 20) * 2.0f - 19.0f, 0.5f, float(i / 20) * 2.0f - 4.0f});
     box.SetEulerAngles({0, float(i * 17 % 90), 0});
-    box.AddComponent<MeshRenderer>([&](MeshRenderer& m) { m.color = {0.5f + 0.5f * float(i % 2), 0.4f, 0.3f}; });
+    box.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+      m.color = {0.5f + 0.5f * float(i % 2), 0.4f, 0.3f};
+      if (!shared) m.mesh = std::make_shared<Mesh>(Mesh::Primitive(PrimitiveMesh::Box));
+    });
   }
 }
 
@@ -69,14 +75,19 @@ void BM_Draw200Boxes(benchmark::State& state) {
     LogCapture quiet;
     renderer.DrawInto(opened.window.get());
   }
-  BuildScene(world.ActiveScene());
+  BuildScene(world.ActiveScene(), state.range(1) != 0);
   world.ActiveScene().CreateNode("HUD").AddComponent<Hud>();
   world.RunFrames(3);
   for (auto _ : state) world.Step(1.0f / 60.0f);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = renderer.LastFrameStats().drawCalls;
+  state.counters["instanced_groups"] = renderer.LastFrameStats().instancedGroups;
 }
 
 }  // namespace
 
-BENCHMARK(BM_Draw200Boxes)->Arg(0)->Arg(4)->ArgName("msaa")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw200Boxes)
+    ->ArgsProduct({{0, 4}, {1, 0}})
+    ->ArgNames({"msaa", "shared"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

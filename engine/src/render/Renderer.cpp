@@ -3,8 +3,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <functional>
+#include <iterator>
+#include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -34,25 +40,29 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aWeights;
+// Per instance (one MeshRenderer each): see MeshInstance.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aTint;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec4 vColor;
+flat out vec4 vTint;
 uniform float uTexScale;  // metres per repeat
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vWeights;
 void main() {
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vColor = aColor;
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vTint = aTint;
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   // Textures are laid in the mesh's own space at the node's scale: metres on a
   // stretched box, and they travel with the node. Each face takes them from the
   // side it mostly looks at: no stretching on boxes. Worked out per corner, which
   // is exact for flat faces and leaves less to do per pixel.
-  vec3 scale = vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+  vec3 scale = vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz));
   vec3 p = aPosition * scale;
   vec3 a = abs(aNormal);
   vUv = ((a.y >= a.x && a.y >= a.z) ? p.xz : (a.x >= a.z ? p.zy : p.xy)) / uTexScale;
@@ -70,7 +80,7 @@ in vec4 vColor;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vWeights;
-uniform vec4 uColor;
+flat in vec4 vTint;  // the MeshRenderer's colour
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -139,7 +149,7 @@ void main() {
     lit = textureLod(uShadowMap, vec3(p.xy, p.z - bias), 0.0);
   }
 #endif
-  vec3 albedo = uColor.rgb * vColor.rgb * texel;
+  vec3 albedo = vTint.rgb * vColor.rgb * texel;
   vec3 light = uAmbient + uSunColor * (lambert * lit);
   // Written out rather than looped: with no light queued (most frames) the whole
   // block is skipped at once.
@@ -158,7 +168,7 @@ void main() {
     c = mix(c, uFogColor, 1.0 - exp(-uFog.y * max(d - uFog.x, 0.0)));
   }
 #endif
-  oColor = vec4(c, uColor.a);
+  oColor = vec4(c, vTint.a);
 }
 )";
 
@@ -309,6 +319,136 @@ struct StreamBuffer {
   }
 };
 
+// What the mesh program reads per instance: one MeshRenderer's placement and
+// colour. The normal matrix is worked out here, once per renderer, rather than
+// per vertex.
+struct MeshInstance {
+  float model[16];
+  float normalMatrix[9];
+  float tint[4];
+};
+constexpr GLuint kModelAttribute = 4, kNormalMatrixAttribute = 8, kTintAttribute = 11;
+
+// Only the placement, for the depth-only shadow program.
+struct CasterInstance {
+  float model[16];
+};
+static_assert(offsetof(CasterInstance, model) == offsetof(MeshInstance, model), "one binding serves both");
+
+// What keeps meshes out of one draw: their geometry, the winding, and the
+// uniforms the fragment shader branches on (which must stay the same across a
+// draw for the texture look-ups to stay cheap). Colour and placement do not.
+struct DrawKey {
+  const GpuMesh* mesh = nullptr;
+  uint32_t textureScaleBits = 0;  // compared by bits: exact, and NaN cannot upset the sort
+  uint32_t layers = 0;            // the painted layers' surfaces, a byte each; 0 unless layered
+  int surface = -1;               // layer of the surface textures, or -1
+  bool layered = false;
+  bool mirrored = false;          // a mirroring scale turns the winding round
+
+  auto Tie() const { return std::tie(mesh, textureScaleBits, layers, surface, layered, mirrored); }
+  bool operator==(const DrawKey& o) const { return Tie() == o.Tie(); }
+  bool operator<(const DrawKey& o) const {
+    // Addresses of unrelated objects are ordered only through std::less.
+    if (mesh != o.mesh) return std::less<const GpuMesh*>()(mesh, o.mesh);
+    return Tie() < o.Tie();
+  }
+};
+
+// One mesh to draw this pass: its key and its place among the pass's instances,
+// which is the order the renderers became live.
+struct DrawItem {
+  DrawKey key;
+  uint32_t instance = 0;
+  bool operator<(const DrawItem& o) const {
+    if (!(key == o.key)) return key < o.key;
+    return instance < o.instance;
+  }
+};
+
+// One draw: `count` instances from `first` in the uploaded buffer; `order` is
+// the place of its earliest member, so groups go out in the order their meshes
+// would have been drawn one by one (equal depths resolve as before).
+struct DrawGroup {
+  DrawKey key;
+  uint32_t items = 0;  // where its members start in the sorted items
+  uint32_t first = 0, count = 0;
+  uint32_t order = 0;
+};
+
+// Sorts `items` and gathers runs of one key into `groups`, ordered by their
+// earliest member. std::sort (unlike stable_sort) needs no scratch memory.
+void GroupItems(std::vector<DrawItem>& items, std::vector<DrawGroup>& groups) {
+  groups.clear();
+  std::sort(items.begin(), items.end());
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    if (groups.empty() || !(items[i].key == groups.back().key)) {
+      groups.push_back({items[i].key, i, 0, 0, items[i].instance});
+    }
+    ++groups.back().count;
+  }
+  std::sort(groups.begin(), groups.end(), [](const DrawGroup& a, const DrawGroup& b) { return a.order < b.order; });
+}
+
+// A buffer of per-instance records refilled every pass; it grows but never shrinks.
+struct InstanceBuffer {
+  GLuint vbo = 0;
+  size_t capacity = 0;
+
+  void Fill(const void* data, size_t bytes) {
+    if (!vbo) glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (bytes > capacity) capacity = std::max({bytes, capacity * 2, size_t(16 * 1024)});
+    // Orphaning the old storage lets the driver keep drawing from it meanwhile.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+  }
+  void Release() {
+    if (vbo) glDeleteBuffers(1, &vbo);
+    *this = {};
+  }
+};
+
+// Binds a mesh's vertex array with its per-instance attributes read from
+// `buffer`, starting at instance `first`: the lit program's whole MeshInstance,
+// or only the model matrix of a CasterInstance (the others switched off).
+void BindInstances(const GpuMesh& mesh, const InstanceBuffer& buffer, uint32_t first, bool lit) {
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+  const GLsizei stride = lit ? sizeof(MeshInstance) : sizeof(CasterInstance);
+  const size_t base = size_t(first) * size_t(stride);
+  auto point = [stride, base](GLuint attribute, GLint floats, size_t offset) {
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, floats, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
+    glVertexAttribDivisor(attribute, 1);
+  };
+  // A matrix takes one attribute per column.
+  for (GLuint i = 0; i < 4; ++i) point(kModelAttribute + i, 4, offsetof(MeshInstance, model) + 4 * i * sizeof(float));
+  if (lit) {
+    for (GLuint i = 0; i < 3; ++i)
+      point(kNormalMatrixAttribute + i, 3, offsetof(MeshInstance, normalMatrix) + 3 * i * sizeof(float));
+    point(kTintAttribute, 4, offsetof(MeshInstance, tint));
+  } else {
+    for (GLuint i = 0; i < 3; ++i) glDisableVertexAttribArray(kNormalMatrixAttribute + i);
+    glDisableVertexAttribArray(kTintAttribute);
+  }
+}
+
+// A sphere round a mesh's vertices once placed by `model`: its own sphere moved,
+// and scaled by the longest axis.
+struct Sphere {
+  Vector3 centre;
+  float radius = 0;
+};
+Sphere WorldBounds(const Matrix4x4& model, const GpuMesh& g) {
+  const Vector3 c0{model.m[0], model.m[1], model.m[2]}, c1{model.m[4], model.m[5], model.m[6]},
+      c2{model.m[8], model.m[9], model.m[10]};
+  const Vector3 centre =
+      Vector3{model.m[12], model.m[13], model.m[14]} + c0 * g.centre.x + c1 * g.centre.y + c2 * g.centre.z;
+  const float scale = std::sqrt(std::max({c0.SqrMagnitude(), c1.SqrMagnitude(), c2.SqrMagnitude()}));
+  return {centre, g.radius * scale};
+}
+
 // Rows arrive from the top; GL wants the bottom row first (v = 0 at the bottom).
 GLuint MakeTexture(int width, int height, const uint8_t* rgba, bool smooth) {
   std::vector<uint8_t> flipped(size_t(width) * size_t(height) * 4);
@@ -391,8 +531,7 @@ struct Renderer::Frustum {
 
 struct Renderer::Gpu {
   GLuint meshProgram = 0, skyProgram = 0, spriteProgram = 0, emptyVao = 0;
-  GLint meshViewProjection = -1, meshModel = -1, meshNormalMatrix = -1, meshColor = -1, meshToSun = -1,
-        meshSunColor = -1, meshAmbient = -1;
+  GLint meshViewProjection = -1, meshToSun = -1, meshSunColor = -1, meshAmbient = -1;
   GLint skyForward = -1, skyRight = -1, skyUp = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
   GLint meshSurface = -1, meshLayered = -1, meshLayers = -1, meshTexScale = -1, meshShadows = -1,
         meshShadowMatrix = -1, meshEye = -1, meshFogColor = -1, meshFog = -1, meshPointCount = -1, meshPoints = -1,
@@ -415,12 +554,24 @@ struct Renderer::Gpu {
   };
   std::unordered_map<const Mesh*, Custom> custom;
   StreamBuffer overlay, world;
+  // The mesh passes' working lists, kept from frame to frame so that steady
+  // frames allocate nothing: each MeshRenderer's world matrix (by its slot),
+  // then per pass the meshes that are drawn, their groups and the instances in
+  // group order as uploaded.
+  std::vector<Matrix4x4> models;
+  std::vector<MeshInstance> instances, uploaded;
+  std::vector<CasterInstance> casters, uploadedCasters;
+  std::vector<DrawItem> items;
+  std::vector<DrawGroup> groups;
+  InstanceBuffer meshInstances, casterInstances;
 
   ~Gpu() {
     for (GpuMesh& m : primitives) m.Release();
     for (auto& [_, c] : custom) c.gpu.Release();
     overlay.Release();
     world.Release();
+    meshInstances.Release();
+    casterInstances.Release();
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     if (surfaces) glDeleteTextures(1, &surfaces);
     shadow.Release();
@@ -451,9 +602,6 @@ struct Renderer::Gpu {
     meshVariant = bits;
     auto loc = [p](const char* name) { return glGetUniformLocation(p, name); };
     meshViewProjection = loc("uViewProjection");
-    meshModel = loc("uModel");
-    meshNormalMatrix = loc("uNormalMatrix");
-    meshColor = loc("uColor");
     meshToSun = loc("uToSun");
     meshSunColor = loc("uSunColor");
     meshAmbient = loc("uAmbient");
@@ -488,6 +636,33 @@ struct Renderer::Gpu {
     }
     Upload(*mesh, c.gpu);
     return c.gpu.count ? &c.gpu : nullptr;
+  }
+
+  // The GPU copy `mr` draws: its custom mesh or its primitive; nullptr when broken.
+  const GpuMesh* Geometry(const MeshRenderer& mr) {
+    return mr.mesh ? For(mr.mesh, mr.GetNode().name) : &primitives[static_cast<int>(mr.primitive)];
+  }
+
+  void SetSurface(const DrawKey& key) const {
+    glUniform1i(meshSurface, key.surface);
+    glUniform1i(meshLayered, key.layered ? 1 : 0);
+    if (key.layered) {
+      auto layer = [&key](int i) { return int((key.layers >> (8 * i)) & 0xff) - 1; };
+      glUniform4i(meshLayers, layer(0), layer(1), layer(2), layer(3));
+    }
+    glUniform1f(meshTexScale, std::bit_cast<float>(key.textureScaleBits));
+  }
+
+  // Puts the instances of `groups` (gathered from `items`) into `uploaded` in
+  // group order, setting each group's first instance, and fills `buffer`.
+  template <class Instance>
+  void UploadGroups(const std::vector<Instance>& gathered, std::vector<Instance>& uploaded, InstanceBuffer& buffer) {
+    uploaded.clear();
+    for (DrawGroup& g : groups) {
+      g.first = uint32_t(uploaded.size());
+      for (uint32_t k = g.items; k < g.items + g.count; ++k) uploaded.push_back(gathered[items[k].instance]);
+    }
+    if (!uploaded.empty()) buffer.Fill(uploaded.data(), uploaded.size() * sizeof(Instance));
   }
 
   void ForgetExpiredMeshes() {
@@ -719,6 +894,7 @@ void Renderer::DrawFrame() {
     const Matrix4x4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
     // The sky goes after the opaque meshes, behind them in depth: only the pixels
     // nothing covers run its shader (on a software driver every pixel counts).
+    PlaceMeshes();
     DrawShadowMap(*camera);
     SetShading(*camera);
     DrawMeshes(viewProjection.m, false);
@@ -769,15 +945,36 @@ void Renderer::DrawShadowMap(const Camera& camera) {
   }
   const Node& eye = camera.GetNode();
   gpu_->shadow.Fit(eye.Position(), eye.Forward(), sun->GetNode().Rotation(), settings.shadowDistance);
-  gpu_->shadow.Begin();
-  for (MeshRenderer* mr : meshes_) {
-    if (!mr->castShadows || mr->color.a < 1.0f) continue;
-    const GpuMesh* g =
-        mr->mesh ? gpu_->For(mr->mesh, mr->GetNode().name) : &gpu_->primitives[static_cast<int>(mr->primitive)];
+  Gpu& gpu = *gpu_;
+  // A caster wholly outside the map's box (beside it, or beyond its depth range)
+  // puts nothing into it.
+  const Frustum reach(gpu.shadow.LightViewProjection().m);
+  gpu.casters.clear();
+  gpu.items.clear();
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    const MeshRenderer& mr = *meshes_[i];
+    if (!mr.castShadows || mr.color.a < 1.0f) continue;
+    const GpuMesh* g = gpu.Geometry(mr);
     if (!g) continue;
-    gpu_->shadow.DrawCaster(WorldMatrix(mr->GetNode()).m, g->vao, g->count);
-    ++stats_.shadowCasters;
+    const Matrix4x4& model = gpu.models[i];
+    const Sphere bounds = WorldBounds(model, *g);
+    if (reach.SphereOutside(bounds.centre, bounds.radius)) continue;
+    DrawItem item;
+    item.key.mesh = g;  // both faces drawn: the winding does not matter here
+    item.instance = uint32_t(gpu.casters.size());
+    gpu.items.push_back(item);
+    CasterInstance& c = gpu.casters.emplace_back();
+    std::copy(std::begin(model.m), std::end(model.m), c.model);
+  }
+  GroupItems(gpu.items, gpu.groups);
+  gpu.UploadGroups(gpu.casters, gpu.uploadedCasters, gpu.casterInstances);
+  gpu.shadow.Begin();
+  for (const DrawGroup& group : gpu.groups) {
+    BindInstances(*group.key.mesh, gpu.casterInstances, group.first, false);
+    gpu.shadow.DrawCasters(group.key.mesh->vao, group.key.mesh->count, GLsizei(group.count));
+    stats_.shadowCasters += int(group.count);
     ++stats_.drawCalls;
+    if (group.count > 1) ++stats_.instancedGroups;
   }
   gpu_->shadow.End(window_->DrawableWidth(), window_->DrawableHeight());
   gpu_->shadowsDrawn = true;
@@ -833,17 +1030,10 @@ void Renderer::AddPointLight(Vector3 position, Color color, float range) {
   if (pointLightCount_ < kMaxPointLights) pointLights_[pointLightCount_++] = {position, color, range};
 }
 
-void Renderer::SetSurface(const MeshRenderer& mr) {
-  const bool layered = mr.mesh && !mr.mesh->layerWeights.empty() &&
-                       std::any_of(mr.layerSurfaces.begin(), mr.layerSurfaces.end(),
-                                   [](SurfaceTexture t) { return t != SurfaceTexture::None; });
-  glUniform1i(gpu_->meshSurface, static_cast<int>(mr.surface) - 1);
-  glUniform1i(gpu_->meshLayered, layered ? 1 : 0);
-  if (layered) {
-    const auto& l = mr.layerSurfaces;
-    glUniform4i(gpu_->meshLayers, int(l[0]) - 1, int(l[1]) - 1, int(l[2]) - 1, int(l[3]) - 1);
-  }
-  glUniform1f(gpu_->meshTexScale, mr.textureScale);
+void Renderer::PlaceMeshes() {
+  std::vector<Matrix4x4>& models = gpu_->models;
+  models.resize(meshes_.size());
+  for (size_t i = 0; i < meshes_.size(); ++i) models[i] = WorldMatrix(meshes_[i]->GetNode());
 }
 
 void Renderer::DrawMeshes(const float* viewProjection, bool translucent) {
@@ -876,8 +1066,68 @@ void Renderer::DrawMeshes(const float* viewProjection, bool translucent) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
   }
-  for (MeshRenderer* mr : meshes_) {
-    if ((mr->color.a < 1.0f) == translucent) DrawMesh(*mr, frustum);
+  Gpu& gpu = *gpu_;
+  gpu.instances.clear();
+  gpu.items.clear();
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    const MeshRenderer& mr = *meshes_[i];
+    if ((mr.color.a < 1.0f) != translucent) continue;
+    const GpuMesh* g = gpu.Geometry(mr);
+    if (!g) continue;
+    const Matrix4x4& model = gpu.models[i];
+    // Whatever lies wholly outside the view costs the driver nothing.
+    const Sphere bounds = WorldBounds(model, *g);
+    if (frustum.SphereOutside(bounds.centre, bounds.radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    // Normals go through the inverse transpose, whose columns are these cross
+    // products over the determinant; only its sign matters before normalising.
+    const Vector3 c0{model.m[0], model.m[1], model.m[2]}, c1{model.m[4], model.m[5], model.m[6]},
+        c2{model.m[8], model.m[9], model.m[10]};
+    const Vector3 n0 = Vector3::Cross(c1, c2), n1 = Vector3::Cross(c2, c0), n2 = Vector3::Cross(c0, c1);
+    const float det = Vector3::Dot(c0, n0);
+    if (std::fabs(det) < 1e-12f) continue;  // flattened to nothing
+    const float sign = det < 0 ? -1.0f : 1.0f;
+
+    DrawItem item;
+    item.key.mesh = g;
+    item.key.mirrored = det < 0;
+    item.key.surface = static_cast<int>(mr.surface) - 1;
+    item.key.textureScaleBits = std::bit_cast<uint32_t>(mr.textureScale);
+    item.key.layered = mr.mesh && !mr.mesh->layerWeights.empty() &&
+                       std::any_of(mr.layerSurfaces.begin(), mr.layerSurfaces.end(),
+                                   [](SurfaceTexture t) { return t != SurfaceTexture::None; });
+    if (item.key.layered)
+      for (size_t l = 0; l < 4; ++l) item.key.layers |= uint32_t(mr.layerSurfaces[l]) << (8 * l);
+    item.instance = uint32_t(gpu.instances.size());
+    gpu.items.push_back(item);
+
+    MeshInstance& instance = gpu.instances.emplace_back();
+    std::copy(std::begin(model.m), std::end(model.m), instance.model);
+    const float normalMatrix[9] = {n0.x * sign, n0.y * sign, n0.z * sign, n1.x * sign, n1.y * sign,
+                                   n1.z * sign, n2.x * sign, n2.y * sign, n2.z * sign};
+    std::copy(std::begin(normalMatrix), std::end(normalMatrix), instance.normalMatrix);
+    const float tint[4] = {mr.color.r, mr.color.g, mr.color.b, std::min(mr.color.a, 1.0f)};
+    std::copy(std::begin(tint), std::end(tint), instance.tint);
+  }
+  if (translucent) {
+    // One by one, in order: each blends over what the ones before it left.
+    gpu.groups.clear();
+    for (uint32_t i = 0; i < gpu.items.size(); ++i) gpu.groups.push_back({gpu.items[i].key, i, 0, 1, i});
+  } else {
+    GroupItems(gpu.items, gpu.groups);
+  }
+  gpu.UploadGroups(gpu.instances, gpu.uploaded, gpu.meshInstances);
+  for (const DrawGroup& group : gpu.groups) {
+    gpu.SetSurface(group.key);
+    if (group.key.mirrored) glFrontFace(GL_CCW);
+    BindInstances(*group.key.mesh, gpu.meshInstances, group.first, true);
+    glDrawElementsInstanced(GL_TRIANGLES, group.key.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(group.count));
+    if (group.key.mirrored) glFrontFace(GL_CW);
+    stats_.meshes += int(group.count);
+    ++stats_.drawCalls;
+    if (group.count > 1) ++stats_.instancedGroups;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -890,42 +1140,6 @@ void Renderer::DrawSkinnedMeshes(const float* viewProjection) {
   const Color c = sun ? sun->color : Color::Black();
   const float k = sun ? sun->intensity : 0.0f;
   skinnedPass_->Draw(skinned_, viewProjection, toSun, {c.r * k, c.g * k, c.b * k}, settings.ambientColor, stats_);
-}
-
-void Renderer::DrawMesh(const MeshRenderer& mr, const Frustum& frustum) {
-  const GpuMesh* g =
-      mr.mesh ? gpu_->For(mr.mesh, mr.GetNode().name) : &gpu_->primitives[static_cast<int>(mr.primitive)];
-  if (!g) return;
-  const Matrix4x4 model = WorldMatrix(mr.GetNode());
-  const Vector3 c0{model.m[0], model.m[1], model.m[2]}, c1{model.m[4], model.m[5], model.m[6]},
-      c2{model.m[8], model.m[9], model.m[10]};
-  // Whatever lies wholly outside the view costs the driver nothing: the bounding
-  // sphere, scaled by the longest axis, against the six planes.
-  const Vector3 centre =
-      Vector3{model.m[12], model.m[13], model.m[14]} + c0 * g->centre.x + c1 * g->centre.y + c2 * g->centre.z;
-  const float scale = std::sqrt(std::max({c0.SqrMagnitude(), c1.SqrMagnitude(), c2.SqrMagnitude()}));
-  if (frustum.SphereOutside(centre, g->radius * scale)) {
-    ++stats_.culled;
-    return;
-  }
-  // Normals go through the inverse transpose, whose columns are these cross
-  // products over the determinant; only its sign matters before normalising.
-  const Vector3 n0 = Vector3::Cross(c1, c2), n1 = Vector3::Cross(c2, c0), n2 = Vector3::Cross(c0, c1);
-  const float det = Vector3::Dot(c0, n0);
-  if (std::fabs(det) < 1e-12f) return;  // flattened to nothing
-  const float s = det < 0 ? -1.0f : 1.0f;
-  const float normalMatrix[9] = {n0.x * s, n0.y * s, n0.z * s, n1.x * s, n1.y * s, n1.z * s, n2.x * s, n2.y * s, n2.z * s};
-  glUniformMatrix4fv(gpu_->meshModel, 1, GL_FALSE, model.m);
-  glUniformMatrix3fv(gpu_->meshNormalMatrix, 1, GL_FALSE, normalMatrix);
-  glUniform4f(gpu_->meshColor, mr.color.r, mr.color.g, mr.color.b, std::min(mr.color.a, 1.0f));
-  SetSurface(mr);
-  // A mirroring scale turns the winding round.
-  if (det < 0) glFrontFace(GL_CCW);
-  glBindVertexArray(g->vao);
-  glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-  if (det < 0) glFrontFace(GL_CW);
-  ++stats_.meshes;
-  ++stats_.drawCalls;
 }
 
 void Renderer::DrawWorldList(const Camera& camera, const float* viewProjection) {

@@ -10,9 +10,9 @@ namespace {
 
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;  // per instance
 uniform mat4 uLightViewProjection;
-uniform mat4 uModel;
-void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0); }
 )";
 
 const char* kDepthFragment = R"(#version 330 core
@@ -35,7 +35,6 @@ bool ShadowMap::Ensure(int size, std::string& error) {
       return false;
     }
     uLightViewProjection_ = glGetUniformLocation(program_, "uLightViewProjection");
-    uModel_ = glGetUniformLocation(program_, "uModel");
   }
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
@@ -110,10 +109,9 @@ void ShadowMap::Begin() {
   glUniformMatrix4fv(uLightViewProjection_, 1, GL_FALSE, lightViewProjection_.m);
 }
 
-void ShadowMap::DrawCaster(const float* model, GLuint vao, GLsizei indexCount) {
-  glUniformMatrix4fv(uModel_, 1, GL_FALSE, model);
+void ShadowMap::DrawCasters(GLuint vao, GLsizei indexCount, GLsizei instances) {
   glBindVertexArray(vao);
-  glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+  glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, instances);
 }
 
 void ShadowMap::End(int width, int height) {

@@ -35,10 +35,12 @@ class ShadowMap {
   /// World to the map's clip space (x, y, depth in −1..1).
   const Matrix4x4& LightViewProjection() const { return lightViewProjection_; }
 
-  /// Binds the frame buffer and program and clears the depth; then DrawCaster per
-  /// mesh, then End, which gives back the default frame buffer at `width` x `height`.
+  /// Binds the frame buffer and program and clears the depth; then DrawCasters
+  /// per mesh, then End, which gives back the default frame buffer at `width` x `height`.
   void Begin();
-  void DrawCaster(const float* model, GLuint vao, GLsizei indexCount);
+  /// `instances` copies of the mesh bound in `vao`, each placed by the model
+  /// matrix its per-instance attributes 4..7 read (the caller points them).
+  void DrawCasters(GLuint vao, GLsizei indexCount, GLsizei instances);
   void End(int width, int height);
 
   GLuint DepthTexture() const { return depth_; }
@@ -47,7 +49,7 @@ class ShadowMap {
  private:
   int size_ = 0;
   GLuint depth_ = 0, frameBuffer_ = 0, program_ = 0;
-  GLint uLightViewProjection_ = -1, uModel_ = -1;
+  GLint uLightViewProjection_ = -1;
   Matrix4x4 lightViewProjection_;
 };
 

@@ -234,6 +234,82 @@ TEST_F(RenderScreenshot, MeshesOutsideTheViewAreLeftOutAndCountedAndThePictureSt
   EXPECT_TRUE(Near(At(after, {5, kHeight - 5.0f}), At(before, {5, kHeight - 5.0f})));
 }
 
+// Pixels whose colour differs by more than one level in any channel.
+int DifferentPixels(const RgbaImage& a, const RgbaImage& b) {
+  if (a.rgba.size() != b.rgba.size()) return -1;
+  int different = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4) {
+    bool differs = false;
+    for (size_t c = 0; c < 3; ++c) differs |= std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > 1;
+    different += differs;
+  }
+  return different;
+}
+
+TEST_F(RenderScreenshot, CopiesOfAMeshGoOutAsOneDrawAndLookAsIfDrawnOneByOne) {
+  // Each copy keeps its own place, turn, stretch and colour; a mirroring scale,
+  // a surface texture or another texture size needs a draw of its own, and so
+  // does every see-through mesh.
+  struct Look {
+    PrimitiveMesh shape;
+    Vector3 at, scale;
+    float yaw;
+    Color color;
+    SurfaceTexture surface = SurfaceTexture::None;
+    float textureScale = 2;
+  };
+  const PrimitiveMesh box = PrimitiveMesh::Box, ball = PrimitiveMesh::Sphere;
+  const Look looks[] = {
+      {box, {-3.5f, 0.4f, 1}, {0.8f, 0.8f, 0.8f}, 0, {0.9f, 0.9f, 0.2f}},
+      {box, {-2, 0.6f, 3}, {0.6f, 1.2f, 0.6f}, 30, {0.2f, 0.4f, 0.9f}},
+      {box, {2.2f, 0.3f, 1.5f}, {1.4f, 0.6f, 0.5f}, -20, {0.9f, 0.5f, 0.1f}},
+      {box, {3.5f, 1, 4}, {0.5f, 2, 0.5f}, 45, {0.6f, 0.2f, 0.7f}},
+      {box, {-1.2f, 0.4f, -1}, {-0.8f, 0.8f, 0.8f}, 25, {0.3f, 0.8f, 0.8f}},
+      {box, {1.3f, 0.4f, -1.5f}, {0.7f, 0.8f, -0.7f}, -35, {0.8f, 0.8f, 0.8f}},
+      {box, {-3, 0.5f, 5}, {1, 1, 1}, 10, Color::White(), SurfaceTexture::Brick, 1},
+      {box, {-1, 0.5f, 5.5f}, {1.5f, 1, 1}, 0, {1, 0.8f, 0.8f}, SurfaceTexture::Brick, 1},
+      {box, {1, 0.5f, 5.5f}, {1, 1, 1}, 0, Color::White(), SurfaceTexture::Brick, 3},
+      {ball, {-2.5f, 0.5f, 0}, {1, 1, 1}, 0, {0.9f, 0.3f, 0.3f}},
+      {ball, {2.5f, 0.7f, 3}, {1.4f, 1.4f, 1.4f}, 0, {0.3f, 0.9f, 0.3f}},
+      {ball, {0, 0.4f, 3.5f}, {0.8f, 0.8f, 0.8f}, 0, Color::White(), SurfaceTexture::Wood, 1},
+      {box, {-1.5f, 1.2f, -2.5f}, {1, 1, 0.05f}, 0, {1, 1, 1, 0.4f}},
+      {box, {1.5f, 1.2f, -2.5f}, {1, 1, 0.05f}, 0, {1, 0.6f, 0.6f, 0.5f}},
+  };
+  for (const Look& look : looks) {
+    Node& n = world->ActiveScene().CreateNode("Copy");
+    n.SetPosition(look.at);
+    n.SetEulerAngles({0, look.yaw, 0});
+    n.SetLocalScale(look.scale);
+    n.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+      m.primitive = look.shape;
+      m.color = look.color;
+      m.surface = look.surface;
+      m.textureScale = look.textureScale;
+    });
+  }
+  world->Step(1.0f / 60);
+  const RgbaImage together = Shoot("together.png");
+  const RenderStats grouped = renderer->LastFrameStats();
+
+  // The same scene with nothing shared: every renderer its own copy of its shape.
+  for (MeshRenderer* m : renderer->MeshRenderers())
+    m->mesh = std::make_shared<Mesh>(Mesh::Primitive(m->primitive));
+  world->Step(1.0f / 60);
+  const RgbaImage apart = Shoot("apart.png");
+  const RenderStats single = renderer->LastFrameStats();
+
+  EXPECT_EQ(DifferentPixels(together, apart), 0);
+  EXPECT_EQ(grouped.meshes, single.meshes);
+  EXPECT_EQ(grouped.meshes, 16);  // the floor, the box and the copies
+  EXPECT_EQ(grouped.shadowCasters, single.shadowCasters);
+  // Seven opaque looks (plain, mirrored, brick at 1 m and at 3 m boxes, plain and
+  // wooden balls, the floor), two panes one by one, and three shapes casting shadows.
+  EXPECT_EQ(grouped.drawCalls, 7 + 2 + 3);
+  EXPECT_EQ(grouped.instancedGroups, 4 + 2);
+  EXPECT_EQ(single.drawCalls, 14 + 2 + 14);
+  EXPECT_EQ(single.instancedGroups, 0);
+}
+
 }  // namespace
 
 TEST_F(RenderScreenshot, ASeeThroughMeshTintsWhatIsBehindItFromOutsideAndInside) {

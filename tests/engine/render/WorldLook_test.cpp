@@ -103,6 +103,24 @@ TEST_F(WorldLook, TheSunCastsABoxsShadowOnTheGroundBesideItAndTheSwitchTurnsItOf
   EXPECT_EQ(renderer->LastFrameStats().shadowCasters, 0);
 }
 
+TEST_F(WorldLook, ACasterOutOfViewStillShadowsWhatIsSeenAndOneBeyondTheMapIsLeftOut) {
+  camera->GetNode().SetPosition({0, 6, -8});
+  camera->GetNode().SetEulerAngles({35, 0, 0});
+  Box("Floor", {0, -0.05f, 0}, {60, 0.1f, 60}, {0.6f, 0.6f, 0.6f}).castShadows = false;
+  // A tower behind the camera, the sun low behind it: its shadow runs forward
+  // into the picture, the tower itself is not in it.
+  Box("Tower", {0, 4, -16}, {2, 8, 2}, {0.8f, 0.3f, 0.2f});
+  Box("Far Away", {400, 1, 0}, {2, 2, 2}, {0.8f, 0.3f, 0.2f});
+  sun->SetEulerAngles({30, 0, 0});
+  const Vector3 shaded{0, 0, -3}, sunny{4, 0, -3};
+
+  const RgbaImage image = Shoot("tower-shadow.png");
+  const Color dark = Seen(image, shaded), lit = Seen(image, sunny);
+  EXPECT_LT(Luma(dark), Luma(lit) - 0.15f) << "shadow " << Describe(dark) << " beside lit ground " << Describe(lit);
+  EXPECT_EQ(renderer->LastFrameStats().culled, 2) << "neither box is in view";
+  EXPECT_EQ(renderer->LastFrameStats().shadowCasters, 1) << "only the tower reaches the shadow map";
+}
+
 TEST_F(WorldLook, FarSurfacesFadeTowardTheFogColourNearOnesKeepTheirOwn) {
   const Color fog = camera->backgroundColor;
   camera->GetNode().SetPosition({0, 1, 0});

@@ -57,9 +57,10 @@ struct RenderStats {
   int skinnedMeshes = 0;  // SkinnedMeshRenderers drawn
   int culled = 0;     // MeshRenderers left out: wholly outside the camera's view
   int drawCalls = 0;  // GL draw calls in all
+  int instancedGroups = 0;  // of those, the ones that drew several MeshRenderers at once (shadows included)
   int overlayVertices = 0;
   int worldVertices = 0;
-  int shadowCasters = 0;  // meshes drawn into the shadow map
+  int shadowCasters = 0;  // meshes drawn into the shadow map (those that reach it)
 };
 
 /// The rendering module. In the Render stage it draws, seen by Camera::Main():
@@ -69,6 +70,14 @@ struct RenderStats {
 /// live SkinnedMeshRenderer (its own pass, one draw call each), then the 3-D list
 /// (WorldLines()), then the 2-D overlay (Overlay()) on top, and shows the frame.
 /// The generated surface textures are made when it gets its window.
+///
+/// Opaque MeshRenderers that share their geometry (a primitive, or one Mesh
+/// through the shared_ptr), their surface texture and its scale, and whether
+/// their scale mirrors, go out as one instanced draw, each with its own
+/// placement and colour; the shadow map takes casters of one geometry together.
+/// So a scene's many walls and crates cost a few draws, while every
+/// see-through mesh still gets a draw of its own, in the renderers' order. Each
+/// renderer is still left out on its own when outside the view.
 ///
 /// It draws only once it is given a window (DrawInto). Until then, and whenever
 /// there is no display, it is headless: Render does nothing, the draw lists
@@ -158,11 +167,11 @@ class Renderer final : public Module {
   void DrawSky(const Camera& camera, float aspect);
   void DrawShadowMap(const Camera& camera);
   void SetShading(const Camera& camera);
-  void SetSurface(const MeshRenderer& mesh);
+  /// Every MeshRenderer's world matrix for this frame, for both mesh passes.
+  void PlaceMeshes();
   /// One pass: the opaque meshes or the translucent ones.
   void DrawMeshes(const float* viewProjection, bool translucent);
   struct Frustum;
-  void DrawMesh(const MeshRenderer& mesh, const Frustum& frustum);
   void DrawSkinnedMeshes(const float* viewProjection);
   void DrawWorldList(const Camera& camera, const float* viewProjection);
   void DrawOverlay(int width, int height);
