@@ -3,10 +3,10 @@
 // cast and blocked every frame). Reports the cost of a whole frame (one world
 // step an iteration, nothing else), and of its three main parts measured on the
 // same scene after the timed frames: the enemies' perception (every enemy's view,
-// hearing and sight tests, uncached), the crowd's update and the physics stage
-// (character controllers, hit-zone bodies), the last two from the frame profile.
-// The parts are reported as shares of the frame (perception_share,
-// navigation_share, physics_share).
+// hearing and sight tests, uncached), the crowd's update, the animators (poses of
+// every bone) and the physics stage (character controllers, hit-zone bodies), the
+// last three from the frame profile. The parts are reported as shares of the frame
+// (perception_share, navigation_share, animation_share, physics_share).
 // The perception share is an upper bound: in a frame the transition checks cut
 // the sight line short when neither view nor hearing holds.
 #include <benchmark/benchmark.h>
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
@@ -128,13 +129,15 @@ void EnemiesFrame(benchmark::State& state) {
   // The shares come from frames after the timed ones, so that neither the clock
   // reads of the profile nor the uncached perception reach the timed figure.
   const Module* nav = arena.world.FindModule<NavMesh>();
+  const Module* animation = arena.world.FindModule<AnimationSystem>();
   arena.world.SetProfiling(true);
-  double frame = 0, perception = 0, navigation = 0, physicsStep = 0;
+  double frame = 0, perception = 0, navigation = 0, animating = 0, physicsStep = 0;
   for (int i = 0; i < 120; ++i) {
     arena.world.Step(kFrame);
     const FrameProfile& p = arena.world.LastFrameProfile();
     frame += p.total;
     navigation += p.ModuleTime(nav);
+    animating += p.ModuleTime(animation);
     physicsStep += p.physics;
     const auto t = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(arena.Perceive());
@@ -144,6 +147,7 @@ void EnemiesFrame(benchmark::State& state) {
   state.counters["enemies"] = static_cast<double>(arena.soldiers.size() + arena.zombies.size());
   state.counters["perception_share"] = perception / frame;
   state.counters["navigation_share"] = navigation / frame;
+  state.counters["animation_share"] = animating / frame;
   state.counters["physics_share"] = physicsStep / frame;
 }
 BENCHMARK(EnemiesFrame)->Unit(benchmark::kMillisecond);

@@ -238,10 +238,18 @@ void PlayerBehaviour::OnAnimationIK(int /*layer*/) {
 float PlayerBehaviour::Noise() const {
   if (IsDrivingVehicle || IsFire) return 30;
   if (_jumpingTriggered) return 7;
-  if (const Engine::Animator* a = _animator.Get())
-    if (a->GetFloat(animationsParameters.verticalMovementFloat) != 0 ||
-        a->GetFloat(animationsParameters.horizontalMovementFloat) != 0)
-      return IsCrouching ? 3 : 5;
+  if (const Engine::Animator* a = _animator.Get()) {
+    NoiseParameterIds& ids = noiseIds_;
+    if (!ids.made || ids.vertical != animationsParameters.verticalMovementFloat ||
+        ids.horizontal != animationsParameters.horizontalMovementFloat) {
+      ids.vertical = animationsParameters.verticalMovementFloat;
+      ids.horizontal = animationsParameters.horizontalMovementFloat;
+      ids.verticalId = Engine::Animator::ParameterId(ids.vertical);
+      ids.horizontalId = Engine::Animator::ParameterId(ids.horizontal);
+      ids.made = true;
+    }
+    if (a->GetFloat(ids.verticalId) != 0 || a->GetFloat(ids.horizontalId) != 0) return IsCrouching ? 3 : 5;
+  }
   if (IsReloading) return 3;
   return 0;
 }

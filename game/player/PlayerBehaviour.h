@@ -272,6 +272,15 @@ class PlayerBehaviour : public Vessik::Core::Base, public PlayerTarget {
   OwnRoutine stopJumpRoutine_;
   /// The spine's local rotation at creation: its pose before the look-at turn.
   Engine::Quaternion spineRestLocalRotation_;
+  // Noise is asked up to three times per enemy and frame; the animator ids of the
+  // movement parameters are kept with the names they were made from, so a call
+  // hashes no name unless animationsParameters changed.
+  struct NoiseParameterIds {
+    std::string vertical, horizontal;
+    int verticalId = 0, horizontalId = 0;
+    bool made = false;
+  };
+  mutable NoiseParameterIds noiseIds_;
 };
 
 }  // namespace Brakka

@@ -597,33 +597,45 @@ void Animator::BindBones() {
   bonesBoundTo_ = bound_.get();
 }
 
-bool Animator::SampleState(size_t layer, int state, float time, size_t bone, BonePose& out) const {
+struct Animator::StateSample {
+  const CompiledAnimatorController::Motion* a = nullptr;  // nullptr: the state poses nothing
+  const CompiledAnimatorController::Motion* b = nullptr;  // set: mixed with `a` by `mix`
+  float timeA = 0, timeB = 0;                              // seconds into each clip
+  float mix = 0;
+};
+
+Animator::StateSample Animator::SampleState(size_t layer, int state, float time) const {
   const auto& st = bound_->layers[layer].states[static_cast<size_t>(state)];
-  if (st.motions.empty()) return false;
+  StateSample s;
+  if (st.motions.empty()) return s;
   const float phase = Clamp01(time / st.length);
-  auto sample = [&](const CompiledAnimatorController::Motion& m) {
-    const BoneTrack* track = m.trackOfBone[bone];
-    if (!track) return BonePose{};
-    const float t = phase * m.clip->length;
-    return BonePose{track->Sample(t), track->SampleOffset(t)};
+  auto one = [&](const CompiledAnimatorController::Motion& m) {
+    s.a = &m;
+    s.timeA = phase * m.clip->length;
+    return s;
   };
-  if (st.blendParameter < 0 || st.motions.size() == 1) {
-    out = sample(st.motions.front());
-    return true;
-  }
+  if (st.blendParameter < 0 || st.motions.size() == 1) return one(st.motions.front());
   const float v = params_[static_cast<size_t>(st.blendParameter)].f;
   const auto& ms = st.motions;
-  if (v <= ms.front().threshold) {
-    out = sample(ms.front());
-    return true;
-  }
-  if (v >= ms.back().threshold) {
-    out = sample(ms.back());
-    return true;
-  }
+  if (v <= ms.front().threshold) return one(ms.front());
+  if (v >= ms.back().threshold) return one(ms.back());
   size_t i = 1;
   while (i + 1 < ms.size() && ms[i].threshold < v) ++i;
-  out = Mix(sample(ms[i - 1]), sample(ms[i]), InverseLerp(ms[i - 1].threshold, ms[i].threshold, v));
+  one(ms[i - 1]);
+  s.b = &ms[i];
+  s.timeB = phase * ms[i].clip->length;
+  s.mix = InverseLerp(ms[i - 1].threshold, ms[i].threshold, v);
+  return s;
+}
+
+bool Animator::SampleBone(const StateSample& s, size_t bone, BonePose& out) {
+  if (!s.a) return false;
+  auto sample = [bone](const CompiledAnimatorController::Motion& m, float t) {
+    const CompiledAnimatorController::PreparedTrack* track = m.preparedOfBone[bone];
+    if (!track) return BonePose{};
+    return BonePose{track->Sample(t), track->hasOffsets ? track->source->SampleOffset(t) : Vector3()};
+  };
+  out = s.b ? Mix(sample(*s.a, s.timeA), sample(*s.b, s.timeB), s.mix) : sample(*s.a, s.timeA);
   return true;
 }
 
@@ -637,14 +649,16 @@ void Animator::ApplyPose() {
     const auto& cl = bound_->layers[l];
     const bool fading = L.fromState >= 0 && L.fade < L.fadeLength;
     const float f = fading ? L.fade / L.fadeLength : 1.0f;
+    const StateSample toState = SampleState(l, L.state, L.time);
+    const StateSample fromState = fading ? SampleState(l, L.fromState, L.fromTime) : StateSample{};
     for (size_t b = 0; b < pose_.size(); ++b) {
       if (!cl.poses[b]) continue;
       const BonePose below = pose_[b];
       BonePose to = below, from = below;
-      SampleState(l, L.state, L.time, b, to);
+      SampleBone(toState, b, to);
       BonePose q = to;
       if (fading) {
-        SampleState(l, L.fromState, L.fromTime, b, from);
+        SampleBone(fromState, b, from);
         q = Mix(from, to, f);
       }
       pose_[b] = cl.weight >= 1 ? q : Mix(below, q, cl.weight);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/math/MathUtil.h"
 
 namespace Engine {
 namespace {
@@ -180,17 +181,28 @@ class Compiler {
     else cl.states[static_cast<size_t>(from)].transitions.push_back(std::move(ct));
   }
 
-  static CompiledAnimatorController::Motion MakeMotion(const CompiledAnimatorController& out, float threshold,
-                                                      const std::shared_ptr<const AnimationClip>& clip) {
+  CompiledAnimatorController::Motion MakeMotion(CompiledAnimatorController& out, float threshold,
+                                               const std::shared_ptr<const AnimationClip>& clip) {
     CompiledAnimatorController::Motion m;
     m.threshold = threshold;
     m.clip = clip;
     m.trackOfBone.reserve(out.bones.size());
-    for (const std::string& bone : out.bones) m.trackOfBone.push_back(clip->FindTrack(bone));
+    m.preparedOfBone.reserve(out.bones.size());
+    for (const std::string& bone : out.bones) {
+      const BoneTrack* track = clip->FindTrack(bone);
+      m.trackOfBone.push_back(track);
+      const CompiledAnimatorController::PreparedTrack* prepared = nullptr;
+      if (track) {
+        auto [it, made] = prepared_.try_emplace(track, nullptr);
+        if (made) it->second = &out.preparedTracks.emplace_back(*track);
+        prepared = it->second;
+      }
+      m.preparedOfBone.push_back(prepared);
+    }
     return m;
   }
 
-  void CompileMotions(const CompiledAnimatorController& out, const AnimatorState& s,
+  void CompileMotions(CompiledAnimatorController& out, const AnimatorState& s,
                       CompiledAnimatorController::State& cs) {
     if (s.blendParameter.empty()) {
       if (s.clip) cs.motions.push_back(MakeMotion(out, 0, s.clip));
@@ -220,6 +232,8 @@ class Compiler {
   }
 
   const AnimatorController& src_;
+  // The prepared form of each clip track met so far.
+  std::unordered_map<const BoneTrack*, const CompiledAnimatorController::PreparedTrack*> prepared_;
 };
 
 struct CacheEntry {
@@ -275,6 +289,66 @@ std::shared_ptr<const CompiledAnimatorController> CompileAnimatorController(
   Compiler(*controller).Run(*compiled);
   cache[controller.get()].compiled = compiled;
   return compiled;
+}
+
+}  // namespace Engine
+
+namespace Engine {
+
+// Both halves repeat Quaternion::Slerp's arithmetic step for step (the same
+// operations on the same floats), so the prepared sample is the slerp's, bit for bit.
+CompiledAnimatorController::PreparedTrack::PreparedTrack(const BoneTrack& track)
+    : source(&track), hasOffsets(!track.offsets.empty()) {
+  if (track.keys.empty()) return;
+  first = track.keys.front().rotation;
+  last = track.keys.back().rotation;
+  firstTime = track.keys.front().time;
+  lastTime = track.keys.back().time;
+  for (size_t i = 1; i < track.keys.size(); ++i) {
+    KeySpan& s = spans.emplace_back();
+    s.start = track.keys[i - 1].time;
+    s.end = track.keys[i].time;
+    ends.push_back(s.end);
+    if (s.end < s.start) sorted = false;
+    s.a = track.keys[i - 1].rotation;
+    s.b = track.keys[i].rotation;
+    float d = Quaternion::Dot(s.a, s.b);
+    if (d < 0.0f) {
+      s.b = {-s.b.x, -s.b.y, -s.b.z, -s.b.w};
+      d = -d;
+    }
+    s.near = d > 0.9995f;
+    if (!s.near) {
+      s.theta = std::acos(Clamp(d, -1.0f, 1.0f));
+      s.sinTheta = std::sin(s.theta);
+    }
+  }
+}
+
+Quaternion CompiledAnimatorController::PreparedTrack::Sample(float time) const {
+  if (spans.empty()) return first;
+  if (time <= firstTime) return first;
+  if (time >= lastTime) return last;
+  // The span BoneTrack::Sample's scan stops at: with the times in order, the count
+  // of spans ending before `time` (bar the last), which needs no branch per key
+  // (the scan's exit was a misprediction a bone).
+  size_t i = 0;
+  if (sorted) {
+    for (size_t j = 0; j + 1 < ends.size(); ++j) i += ends[j] < time ? 1 : 0;
+  } else {
+    while (i + 1 < ends.size() && ends[i] < time) ++i;
+  }
+  const KeySpan& s = spans[i];
+  const float span = s.end - s.start;
+  float t = span > 0 ? (time - s.start) / span : 1.0f;
+  t = Clamp01(t);
+  const Quaternion& a = s.a;
+  const Quaternion& b = s.b;
+  if (s.near)
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        .Normalized();
+  const float wa = std::sin((1.0f - t) * s.theta) / s.sinTheta, wb = std::sin(t * s.theta) / s.sinTheta;
+  return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
 }
 
 }  // namespace Engine

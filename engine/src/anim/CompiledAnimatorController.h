@@ -4,12 +4,15 @@
 #ifndef BRAKKA_ENGINE_INTERNALS
 #error "this header is private to the engine: include the public ones under engine/include/engine/ instead"
 #endif
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/math/Quaternion.h"
 
 namespace Engine {
 
@@ -34,11 +37,37 @@ struct CompiledAnimatorController {
     float duration = 0;
     bool canTransitionToSelf = false;
   };
+  /// Two neighbouring rotation keys with what a slerp between them needs worked
+  /// out once: the second key turned to the first's side and the angle between them.
+  struct KeySpan {
+    float start = 0, end = 0;  // the keys' times, seconds
+    Quaternion a, b;
+    bool near = false;  // keys this close are nlerped, as Quaternion::Slerp does
+    float theta = 0, sinTheta = 0;
+  };
+  /// A track's rotation keys ready to sample every frame: a sample costs two sines
+  /// where a slerp from the keys costs an arc cosine and three, and reads one
+  /// contiguous array. Sample gives BoneTrack::Sample's result bit for bit, so the
+  /// poses (and whatever reads the bones) do not change with it.
+  struct PreparedTrack {
+    const BoneTrack* source = nullptr;
+    bool hasOffsets = false;     // whether `source` moves its bone too
+    std::vector<float> ends;     // per span its second key's time: what a sample scans
+    bool sorted = true;          // keys in time order, as Key() keeps them
+    std::vector<KeySpan> spans;  // empty: the track holds one key, or none
+    Quaternion first, last;      // identity for a track without rotation keys
+    float firstTime = 0, lastTime = 0;
+
+    explicit PreparedTrack(const BoneTrack& track);
+    Quaternion Sample(float time) const;
+  };
   /// A clip with, per skeleton bone (CompiledAnimatorController::bones), its track.
   struct Motion {
     float threshold = 0;
     std::shared_ptr<const AnimationClip> clip;
     std::vector<const BoneTrack*> trackOfBone;  // nullptr: the bone rests
+    // Per bone, trackOfBone prepared (nullptr: the bone rests); in preparedTracks.
+    std::vector<const PreparedTrack*> preparedOfBone;
   };
   struct State {
     std::string name;
@@ -68,6 +97,10 @@ struct CompiledAnimatorController {
   std::vector<std::string> bones;
   /// Per bone: whether any clip moves it (offset keys), so only those get positions.
   std::vector<char> movedBones;
+  /// Every clip track the motions sample, prepared once however many states play
+  /// its clip (a blend's clips recur across states): fewer bytes for the frame to
+  /// pull through the cache. A deque, so the motions' pointers stay put.
+  std::deque<PreparedTrack> preparedTracks;
 };
 
 /// The compiled form of `controller`, from a cache while any animator still uses

@@ -14,6 +14,10 @@
 // skeletons whose bones rest differently (arms down, arms round a gun). Bones are
 // named as nodes below the animator (the first descendant of that name). A track
 // may also move its bone (offset keys from the rest position).
+//
+// Finish a clip before an animator first plays a controller that uses it: the
+// controller's compiled form takes the tracks then and prepares their rotation
+// keys for sampling, so keys added or changed later are not seen.
 #include <string>
 #include <vector>
 

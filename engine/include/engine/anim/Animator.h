@@ -220,7 +220,6 @@ class Animator final : public Component {
   const std::string& BoneName(IKGoal goal) const;
   void BindBones();
   void ApplyPose();
-  // The state's pose of bone `b` (relative to rest); false when it poses nothing.
   struct BonePose {
     Quaternion rotation;  // relative to rest
     Vector3 offset;       // from the rest position
@@ -228,7 +227,12 @@ class Animator final : public Component {
   static BonePose Mix(const BonePose& a, const BonePose& b, float t) {
     return {Quaternion::Slerp(a.rotation, b.rotation, t), Vector3::LerpUnclamped(a.offset, b.offset, t)};
   }
-  bool SampleState(size_t layer, int state, float time, size_t bone, BonePose& out) const;
+  // A state's motions as they stand this frame (which clips, at what times, mixed
+  // how), worked out once per state and frame rather than once per bone.
+  struct StateSample;
+  StateSample SampleState(size_t layer, int state, float time) const;
+  // The state's pose of bone `b`; false when the state poses nothing.
+  static bool SampleBone(const StateSample& s, size_t bone, BonePose& out);
   bool IsPosed(const Node* n) const;
   void BendLimb(BoneLink& link, Node& end, Vector3 goal);
 
