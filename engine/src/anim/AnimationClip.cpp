@@ -6,7 +6,8 @@ namespace Engine {
 
 Quaternion BoneTrack::Sample(float time) const {
   if (keys.empty()) return Quaternion::Identity();
-  if (time <= keys.front().time) return keys.front().rotation;
+  // Written as "not after" so that a NaN time takes the first key, not keys[1].
+  if (!(time > keys.front().time) || keys.size() == 1) return keys.front().rotation;
   if (time >= keys.back().time) return keys.back().rotation;
   // Clips have a handful of keys a bone: a scan beats a search.
   size_t i = 1;
@@ -20,7 +21,7 @@ Quaternion BoneTrack::Sample(float time) const {
 
 Vector3 BoneTrack::SampleOffset(float time) const {
   if (offsets.empty()) return {};
-  if (time <= offsets.front().time) return offsets.front().offset;
+  if (!(time > offsets.front().time) || offsets.size() == 1) return offsets.front().offset;
   if (time >= offsets.back().time) return offsets.back().offset;
   size_t i = 1;
   while (i + 1 < offsets.size() && offsets[i].time < time) ++i;

@@ -327,7 +327,7 @@ CompiledAnimatorController::PreparedTrack::PreparedTrack(const BoneTrack& track)
 
 Quaternion CompiledAnimatorController::PreparedTrack::Sample(float time) const {
   if (spans.empty()) return first;
-  if (time <= firstTime) return first;
+  if (!(time > firstTime)) return first;  // a NaN time too, as BoneTrack::Sample
   if (time >= lastTime) return last;
   // The span BoneTrack::Sample's scan stops at: with the times in order, the count
   // of spans ending before `time` (bar the last), which needs no branch per key

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "anim/CompiledAnimatorController.h"
@@ -51,6 +52,23 @@ TEST(PreparedTrack, SamplesEqualTheKeysSlerpBitForBit) {
     }
     for (const RotationKey& k : c.keys)
       ASSERT_TRUE(SameBits(prepared.Sample(k.time), track.Sample(k.time))) << c.what << " on its key at " << k.time;
+  }
+}
+
+// A time that is not a number (a clip of zero length divided into) must not read
+// past a one-key track: it takes the first key.
+TEST(PreparedTrack, ATimeThatIsNotANumberTakesTheFirstKey) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (size_t count : {1u, 2u}) {
+    BoneTrack track;
+    for (size_t i = 0; i < count; ++i) {
+      track.keys.push_back({static_cast<float>(i), Quaternion::Euler(10.0f * static_cast<float>(i + 1), 0, 0)});
+      track.offsets.push_back({static_cast<float>(i), {static_cast<float>(i + 1), 0, 0}});
+    }
+    EXPECT_TRUE(SameBits(track.Sample(nan), track.keys.front().rotation)) << count << " keys";
+    EXPECT_EQ(track.SampleOffset(nan).x, 1.0f) << count << " keys";
+    EXPECT_TRUE(SameBits(CompiledAnimatorController::PreparedTrack(track).Sample(nan), track.keys.front().rotation))
+        << count << " keys";
   }
 }
 
