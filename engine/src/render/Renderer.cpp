@@ -285,16 +285,35 @@ void Upload(const Mesh& mesh, GpuMesh& g) {
   for (const Vector3& p : mesh.vertices) g.radius = std::max(g.radius, Vector3::Distance(p, g.centre));
 }
 
-// A vertex buffer refilled every frame; it grows but never shrinks.
-struct StreamBuffer {
-  GLuint vao = 0, vbo = 0;
+// An array buffer refilled every frame (or pass); it grows but never shrinks.
+struct StreamStorage {
+  GLuint vbo = 0;
   size_t capacity = 0;
+
+  void Fill(const void* data, size_t bytes, size_t minimum) {
+    if (!vbo) glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (bytes > capacity) capacity = std::max({bytes, capacity * 2, minimum});
+    // Orphaning the old storage lets the driver keep drawing from it meanwhile.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+  }
+  void Release() {
+    if (vbo) glDeleteBuffers(1, &vbo);
+    *this = {};
+  }
+};
+
+// Vertices refilled every frame, with their layout: positions, uvs and colours.
+struct StreamBuffer {
+  GLuint vao = 0;
+  StreamStorage storage;
 
   void Create(int positionSize, GLsizei stride) {
     glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &storage.vbo);
     glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, storage.vbo);
     const size_t uv = size_t(positionSize) * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -306,16 +325,12 @@ struct StreamBuffer {
   }
   void Fill(const void* data, size_t bytes) {
     glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    if (bytes > capacity) capacity = std::max({bytes, capacity * 2, size_t(64 * 1024)});
-    // Orphaning the old storage lets the driver keep drawing from it meanwhile.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+    storage.Fill(data, bytes, 64 * 1024);
   }
   void Release() {
     if (vao) glDeleteVertexArrays(1, &vao);
-    if (vbo) glDeleteBuffers(1, &vbo);
-    *this = {};
+    storage.Release();
+    vao = 0;
   }
 };
 
@@ -390,23 +405,9 @@ void GroupItems(std::vector<DrawItem>& items, std::vector<DrawGroup>& groups) {
   std::sort(groups.begin(), groups.end(), [](const DrawGroup& a, const DrawGroup& b) { return a.order < b.order; });
 }
 
-// A buffer of per-instance records refilled every pass; it grows but never shrinks.
-struct InstanceBuffer {
-  GLuint vbo = 0;
-  size_t capacity = 0;
-
-  void Fill(const void* data, size_t bytes) {
-    if (!vbo) glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    if (bytes > capacity) capacity = std::max({bytes, capacity * 2, size_t(16 * 1024)});
-    // Orphaning the old storage lets the driver keep drawing from it meanwhile.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
-  }
-  void Release() {
-    if (vbo) glDeleteBuffers(1, &vbo);
-    *this = {};
-  }
+// Per-instance records refilled every pass.
+struct InstanceBuffer : StreamStorage {
+  void Fill(const void* data, size_t bytes) { StreamStorage::Fill(data, bytes, 16 * 1024); }
 };
 
 // Binds a mesh's vertex array with its per-instance attributes read from
