@@ -13,8 +13,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/gamestate/DesiredFrameRate.h"
 #include "game/gamestate/GameManager.h"
-#include "game/input/DesktopInput.h"
-#include "game/input/GamepadInput.h"
 #include "game/input/TouchMode.h"
 #include "game/match/Demo.h"
 #include "game/match/GunManager.h"
@@ -29,11 +27,11 @@
 #include "game/scenes/DangerZoneRig.h"
 #include "game/scenes/EnemyRigs.h"
 #include "game/scenes/HudRig.h"
+#include "game/scenes/InputRig.h"
 #include "game/scenes/LootRig.h"
 #include "game/scenes/MatchReport.h"
 #include "game/scenes/PlayerRig.h"
 #include "game/scenes/Props.h"
-#include "game/scenes/TouchRig.h"
 #include "game/scenes/VehicleRig.h"
 #include "game/vehicles/PlayerVehicleAbility.h"
 
@@ -204,17 +202,7 @@ void BuildArena(Scene& scene) {
 
   scene.CreateNode("GameManager").AddComponent<GameManager>();
   scene.CreateNode("FrameRate").AddComponent<DesiredFrameRate>();
-  // One kind of input per scene: the touch panels on phones (or with --touch), else keyboard and mouse
-  // with a gamepad after them, so that a pad in use has the last word on what it drives.
-  DesktopInput* input = nullptr;
-  GamepadInput* pad = nullptr;
-  if (TouchMode::IsActive()) {
-    BuildTouchRig(scene);
-  } else {
-    Node& inputNode = scene.CreateNode("Input");
-    input = &inputNode.AddComponent<DesktopInput>();
-    pad = &inputNode.AddComponent<GamepadInput>();
-  }
+  const InputRig input = BuildInputRig(scene);
   MatchReport& report = scene.CreateNode("MatchReport").AddComponent<MatchReport>();
   // Ahead of the enemies: their radar marks take their icons from it.
   HudRigOptions hudOptions;
@@ -225,8 +213,7 @@ void BuildArena(Scene& scene) {
   playerOptions.position = {0, 0, -14};
   playerOptions.cameraLayout.containerLocalPosition = {0.75f, 0.35f, -3.8f};
   PlayerRig rig = BuildPlayerRig(scene, playerOptions);
-  if (input) input->player = rig.player;
-  if (pad) pad->player = rig.player;
+  input.Drive(rig.player);
   report.player = rig.player;
   if (auto* camera = scene.FindIncludingInactive("Camera"))
     if (auto* c = camera->GetComponent<Camera>()) c->background = CameraBackground::SkyGradient;

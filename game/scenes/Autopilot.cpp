@@ -82,17 +82,11 @@ Autopilot::Autopilot(Engine::World& world, uint32_t seed, AutopilotOptions optio
   // The seed shuffles the order of the cover spots.
   spots_ = options_.spots;
   for (size_t i = spots_.size(); i > 1; --i) std::swap(spots_[i - 1], spots_[Next() % i]);
-  held_.reserve(8);
   aimWander_ = Between(0.3f, 2.5f);
   reaction_ = static_cast<uint64_t>(Between(6, 30));
 }
 
-uint32_t Autopilot::Next() {  // xorshift32: the same numbers on every machine
-  state_ ^= state_ << 13;
-  state_ ^= state_ >> 17;
-  state_ ^= state_ << 5;
-  return state_;
-}
+uint32_t Autopilot::Next() { return NextPilotNumber(state_); }
 
 float Autopilot::Between(float lo, float hi) {
   return lo + (hi - lo) * static_cast<float>(Next() % 10000u) / 10000.0f;
@@ -473,41 +467,28 @@ Autopilot::Wish Autopilot::Decide(uint64_t frame) {
   return wish;
 }
 
-void Autopilot::Hold(Engine::ScriptedInput::FrameScript& at, Key key, bool down) {
-  const auto it = std::find(held_.begin(), held_.end(), key);
-  const bool isDown = it != held_.end();
-  if (down == isDown) return;
-  if (down) {
-    at.Press(key);
-    held_.push_back(key);
-  } else {
-    at.Release(key);
-    held_.erase(it);
-  }
-}
-
 void Autopilot::Poll(uint64_t frame, std::vector<Engine::InputEvent>& out) {
   const Wish wish = Decide(frame);
   Engine::ScriptedInput::FrameScript at = events_.At(frame);
-  Hold(at, Key::W, wish.forward);
-  Hold(at, Key::S, wish.back);
-  Hold(at, Key::A, wish.left);
-  Hold(at, Key::D, wish.right);
-  Hold(at, Key::LeftShift, wish.run && !wish.fire);
+  held_.Hold(at, Key::W, wish.forward);
+  held_.Hold(at, Key::S, wish.back);
+  held_.Hold(at, Key::A, wish.left);
+  held_.Hold(at, Key::D, wish.right);
+  held_.Hold(at, Key::LeftShift, wish.run && !wish.fire);
   // R is pressed for one frame, at most twice a second.
   const bool pressReload = wish.reload && frame > reloadPressedAt_ + 30;
   if (pressReload) reloadPressedAt_ = frame;
-  Hold(at, Key::R, pressReload);
-  Hold(at, Key::E, wish.take);
+  held_.Hold(at, Key::R, pressReload);
+  held_.Hold(at, Key::E, wish.take);
   // F once a second at most: a second press would undo the first.
   const bool pressUse = wish.use && frame > usePressedAt_ + 60;
   if (pressUse) usePressedAt_ = frame;
-  Hold(at, Key::F, pressUse);
+  held_.Hold(at, Key::F, pressUse);
   // A digit draws a slot (1 is the first); pressed for one frame, once a second.
   for (int slot = 0; slot < 9; ++slot) {
     const bool press = slot == wish.slot && frame > swapPressedAt_ + 60;
     if (press) swapPressedAt_ = frame;
-    Hold(at, Engine::DigitKey(slot + 1), press);
+    held_.Hold(at, Engine::DigitKey(slot + 1), press);
   }
   if (wish.fire != mouseDown_) {
     if (wish.fire)

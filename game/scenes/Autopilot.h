@@ -34,6 +34,7 @@
 #include "engine/input/Key.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Vector3.h"
+#include "game/scenes/PilotInput.h"
 
 namespace Engine {
 class Node;
@@ -99,13 +100,12 @@ class Autopilot final : public Engine::InputSource {
   // Zone, car and loot; true when one of them chose this frame's moves.
   bool MatchSkills(uint64_t frame, Engine::Vector3 at, Engine::Vector3 eye, Wish& wish);
   bool Visited(const Engine::Node& item) const;
-  void Hold(Engine::ScriptedInput::FrameScript& at, Engine::Key key, bool down);
 
   Engine::World* world_;
   AutopilotOptions options_;
   uint32_t state_;
   Engine::ScriptedInput events_;  // this frame's events only
-  std::vector<Engine::Key> held_;
+  HeldKeys held_;
   bool mouseDown_ = false;
   Engine::Ref<Engine::Node> target_;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -237,7 +238,7 @@ void Chooser(Scene& scene, Node& canvas, const HudRigOptions& o, HudRig& rig) {
 
 template <class Screen>
 Vessik::UI::BaseButton& ScreenButton(Scene& scene, Node& screen, const char* name, float y, const char* caption,
-                                     Screen& owner, void (Screen::*action)()) {
+                                     Screen& owner, void (std::type_identity_t<Screen>::*action)()) {
   auto& b = Button(scene, name, screen, {0.5f, 0.5f}, {0, y}, {320, 76}, caption);
   Ref<Screen> self(owner);
   b.onClick.Add([self, action] {

@@ -52,7 +52,6 @@ AutopilotOptions MatchSkills() {
 MatchPilot::MatchPilot(Engine::World& world, uint32_t seed)
     : world_(&world), state_(seed * 2246822519u + 0x85ebca6bu), ground_(world, seed, MatchSkills()) {
   if (state_ == 0) state_ = 1;
-  held_.reserve(8);
   // Half the seeds jump early, somewhere in the first 90 % of the way to the jump point.
   if (Next() % 2 == 0) earlyJumpShare_ = 0.2f + 0.7f * static_cast<float>(Next() % 1000) / 1000.0f;
 }
@@ -69,34 +68,11 @@ const char* MatchPilot::StageName(Stage stage) {
   return "?";
 }
 
-uint32_t MatchPilot::Next() {  // xorshift32, as the Autopilot's
-  state_ ^= state_ << 13;
-  state_ ^= state_ >> 17;
-  state_ ^= state_ << 5;
-  return state_;
-}
-
-void MatchPilot::Hold(Engine::ScriptedInput::FrameScript& at, Key key, bool down) {
-  const auto it = std::find(held_.begin(), held_.end(), key);
-  const bool isDown = it != held_.end();
-  if (down == isDown) return;
-  if (down) {
-    at.Press(key);
-    held_.push_back(key);
-  } else {
-    at.Release(key);
-    held_.erase(it);
-  }
-}
+uint32_t MatchPilot::Next() { return NextPilotNumber(state_); }
 
 void MatchPilot::Tap(Engine::ScriptedInput::FrameScript& at, Key key) {
   at.Press(key);
   tapped_ = key;
-}
-
-void MatchPilot::ReleaseAll(Engine::ScriptedInput::FrameScript& at) {
-  for (Key key : held_) at.Release(key);
-  held_.clear();
 }
 
 void MatchPilot::InMenu(uint64_t frame, Engine::ScriptedInput::FrameScript& at) {
@@ -157,10 +133,10 @@ void MatchPilot::InAir(Engine::ScriptedInput::FrameScript& at) {
   }
   const float dx = landingSpot_.x - p.x, dz = landingSpot_.z - p.z;
   // The descent moves the player in world axes: A/D along x, W/S along z.
-  Hold(at, Key::D, dx > 1);
-  Hold(at, Key::A, dx < -1);
-  Hold(at, Key::W, dz > 1);
-  Hold(at, Key::S, dz < -1);
+  held_.Hold(at, Key::D, dx > 1);
+  held_.Hold(at, Key::A, dx < -1);
+  held_.Hold(at, Key::W, dz > 1);
+  held_.Hold(at, Key::S, dz < -1);
 }
 
 void MatchPilot::Poll(uint64_t frame, std::vector<Engine::InputEvent>& out) {
@@ -189,7 +165,7 @@ void MatchPilot::Poll(uint64_t frame, std::vector<Engine::InputEvent>& out) {
     stage = Stage::Air;
   if (!inMenu) leftMenu_ = true;
 
-  if (stage != stage_ && (stage_ == Stage::Air || stage_ == Stage::Plane)) ReleaseAll(at);
+  if (stage != stage_ && (stage_ == Stage::Air || stage_ == Stage::Plane)) held_.ReleaseAll(at);
   if (stage == Stage::Over && stage_ != Stage::Over) overSince_ = frame;
   if (stage != stage_ && logStageChanges)
     Engine::Log::Info(std::string("MatchPilot: ") + StageName(stage_) + " -> " + StageName(stage) + " at frame " +

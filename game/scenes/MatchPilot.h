@@ -29,6 +29,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Vector3.h"
 #include "game/scenes/Autopilot.h"
+#include "game/scenes/PilotInput.h"
 
 namespace Engine {
 class World;
@@ -61,8 +62,6 @@ class MatchPilot final : public Engine::InputSource {
  private:
   uint32_t Next();
   void Tap(Engine::ScriptedInput::FrameScript& at, Engine::Key key);
-  void Hold(Engine::ScriptedInput::FrameScript& at, Engine::Key key, bool down);
-  void ReleaseAll(Engine::ScriptedInput::FrameScript& at);
   void InMenu(uint64_t frame, Engine::ScriptedInput::FrameScript& at);
   void InPlane(uint64_t frame, Engine::ScriptedInput::FrameScript& at, float planeZ, float jumpZ);
   void InAir(Engine::ScriptedInput::FrameScript& at);
@@ -71,7 +70,7 @@ class MatchPilot final : public Engine::InputSource {
   uint32_t state_;
   Autopilot ground_;
   Engine::ScriptedInput events_;  // this frame's events only
-  std::vector<Engine::Key> held_;
+  HeldKeys held_;
   Engine::Key tapped_ = Engine::Key::None;  // pressed last frame, released this one
   uint64_t lastPress_ = 0;
 

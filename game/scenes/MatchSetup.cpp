@@ -26,8 +26,6 @@
 #include "game/gamestate/DesiredFrameRate.h"
 #include "game/gamestate/GameManager.h"
 #include "game/gamestate/SaveLoad.h"
-#include "game/input/DesktopInput.h"
-#include "game/input/GamepadInput.h"
 #include "game/input/TouchMode.h"
 #include "game/match/DayNight.h"
 #include "game/match/Demo.h"
@@ -46,8 +44,8 @@
 #include "game/player/bullets/PlayerBullet.h"
 #include "game/player/grenades/GrenadePouch.h"
 #include "game/player/weapon/PlayerWeapon.h"
+#include "game/scenes/InputRig.h"
 #include "game/scenes/MatchReport.h"
-#include "game/scenes/TouchRig.h"
 #include "game/vehicles/PlayerVehicleAbility.h"
 
 namespace Brakka::Scenes {
@@ -248,17 +246,7 @@ Match BuildMatch(Scene& scene, const MatchPlaces& p) {
 
   scene.CreateNode("GameManager").AddComponent<GameManager>();
   scene.CreateNode("FrameRate").AddComponent<DesiredFrameRate>();
-  // One kind of input per match: the touch panels on phones (or with --touch), else keyboard and mouse
-  // with a gamepad after them, so that a pad in use has the last word on what it drives.
-  DesktopInput* input = nullptr;
-  GamepadInput* pad = nullptr;
-  if (TouchMode::IsActive()) {
-    BuildTouchRig(scene);
-  } else {
-    Node& inputNode = scene.CreateNode("Input");
-    input = &inputNode.AddComponent<DesktopInput>();
-    pad = &inputNode.AddComponent<GamepadInput>();
-  }
+  const InputRig input = BuildInputRig(scene);
   m.report = &scene.CreateNode("MatchReport").AddComponent<MatchReport>();
   // Ahead of the enemies: their radar marks take their icons from it.
   HudRigOptions hudOptions;
@@ -275,8 +263,7 @@ Match BuildMatch(Scene& scene, const MatchPlaces& p) {
   po.cameraLayout.containerLocalPosition = {0.75f, 0.45f, -4.5f};
   m.player = BuildPlayerRig(scene, po);
   PlayerRig& rig = m.player;
-  if (input) input->player = rig.player;
-  if (pad) pad->player = rig.player;
+  input.Drive(rig.player);
   m.report->player = rig.player;
   if (rig.camera)
     if (auto* camera = rig.camera->GetNode().GetComponentInChildren<Camera>(true))

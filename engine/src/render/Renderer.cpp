@@ -24,6 +24,7 @@
 #include "engine/render/SurfaceTexture.h"
 #include "render/FontAtlas.h"
 #include "render/GlProgram.h"
+#include "render/GpuMeshCache.h"
 #include "render/ShadowMap.h"
 #include "render/SkinnedMeshPass.h"
 
@@ -548,12 +549,7 @@ struct Renderer::Gpu {
   bool shadowsDrawn = false;  // this frame's map is ready to sample
   bool shadowsBroken = false;  // said once, then shadows stay off
   GpuMesh primitives[kPrimitiveMeshCount];
-  struct Custom {
-    std::weak_ptr<Mesh> owner;
-    uint64_t version = 0;
-    GpuMesh gpu;
-  };
-  std::unordered_map<const Mesh*, Custom> custom;
+  GpuMeshCache<Mesh, GpuMesh> custom;
   StreamBuffer overlay, world;
   // The mesh passes' working lists, kept from frame to frame so that steady
   // frames allocate nothing: each MeshRenderer's world matrix (by its slot),
@@ -568,7 +564,7 @@ struct Renderer::Gpu {
 
   ~Gpu() {
     for (GpuMesh& m : primitives) m.Release();
-    for (auto& [_, c] : custom) c.gpu.Release();
+    custom.ReleaseAll();
     overlay.Release();
     world.Release();
     meshInstances.Release();
@@ -621,27 +617,9 @@ struct Renderer::Gpu {
     return true;
   }
 
-  // The GPU copy of a custom mesh, uploaded when new or changed; nullptr when broken.
-  const GpuMesh* For(const std::shared_ptr<Mesh>& mesh, const std::string& owner) {
-    auto [it, added] = custom.try_emplace(mesh.get());
-    Custom& c = it->second;
-    // An expired owner means this address now holds a different mesh.
-    if (!added && !c.owner.expired() && c.version == mesh->Version()) return c.gpu.count ? &c.gpu : nullptr;
-    c.owner = mesh;
-    c.version = mesh->Version();
-    std::string why;
-    if (!mesh->Check(why)) {
-      Log::Error("Renderer: the mesh of '" + owner + "' is broken (" + why + "); it is not drawn until fixed.");
-      c.gpu.count = 0;
-      return nullptr;
-    }
-    Upload(*mesh, c.gpu);
-    return c.gpu.count ? &c.gpu : nullptr;
-  }
-
   // The GPU copy `mr` draws: its custom mesh or its primitive; nullptr when broken.
   const GpuMesh* Geometry(const MeshRenderer& mr) {
-    return mr.mesh ? For(mr.mesh, mr.GetNode().name) : &primitives[static_cast<int>(mr.primitive)];
+    return mr.mesh ? custom.For(mr.mesh, mr.GetNode().name, "mesh", Upload) : &primitives[static_cast<int>(mr.primitive)];
   }
 
   void SetSurface(const DrawKey& key) const {
@@ -666,16 +644,7 @@ struct Renderer::Gpu {
     if (!uploaded.empty()) buffer.Fill(uploaded.data(), uploaded.size() * sizeof(Instance));
   }
 
-  void ForgetExpiredMeshes() {
-    for (auto it = custom.begin(); it != custom.end();) {
-      if (it->second.owner.expired()) {
-        it->second.gpu.Release();
-        it = custom.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
+  void ForgetExpiredMeshes() { custom.ForgetExpired(); }
 };
 
 Renderer::Renderer(World& world)

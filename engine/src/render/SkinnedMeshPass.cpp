@@ -87,38 +87,25 @@ bool SkinnedMeshPass::Create(std::string& error) {
 }
 
 SkinnedMeshPass::~SkinnedMeshPass() {
-  for (auto& [_, e] : meshes_) e.gpu.Release();
+  meshes_.ReleaseAll();
   if (program_) glDeleteProgram(program_);
 }
 
-const SkinnedMeshPass::GpuMesh* SkinnedMeshPass::For(const std::shared_ptr<SkinnedMesh>& mesh,
-                                                     const std::string& owner) {
-  auto [it, added] = meshes_.try_emplace(mesh.get());
-  Entry& e = it->second;
-  if (!added && !e.owner.expired() && e.version == mesh->Version()) return e.gpu.count ? &e.gpu : nullptr;
-  e.owner = mesh;
-  e.version = mesh->Version();
-  std::string why;
-  if (!mesh->Check(why)) {
-    Log::Error("Renderer: the skinned mesh of '" + owner + "' is broken (" + why + "); it is not drawn until fixed.");
-    e.gpu.count = 0;
-    return nullptr;
-  }
+void SkinnedMeshPass::Upload(const SkinnedMesh& mesh, GpuMesh& g) {
   // Position, normal, colour, weights (14 floats), then four bone bytes.
   constexpr size_t kFloats = 14, kStride = kFloats * sizeof(float) + 4;
-  const std::vector<Vector3> normals = NormalsOf(*mesh);
-  std::vector<unsigned char> data(mesh->vertices.size() * kStride);
-  for (size_t i = 0; i < mesh->vertices.size(); ++i) {
-    const Vector3 p = mesh->vertices[i], n = normals[i];
-    const Color c = i < mesh->colors.size() ? mesh->colors[i] : Color::White();
-    const SkinnedMesh::Influence& inf = mesh->influences[i];
+  const std::vector<Vector3> normals = NormalsOf(mesh);
+  std::vector<unsigned char> data(mesh.vertices.size() * kStride);
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vector3 p = mesh.vertices[i], n = normals[i];
+    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+    const SkinnedMesh::Influence& inf = mesh.influences[i];
     const float f[kFloats] = {p.x, p.y, p.z, n.x,           n.y,           n.z,           c.r,
                               c.g, c.b, c.a, inf.weight[0], inf.weight[1], inf.weight[2], inf.weight[3]};
     unsigned char* out = data.data() + i * kStride;
     std::memcpy(out, f, sizeof f);
     std::memcpy(out + sizeof f, inf.bone, 4);
   }
-  GpuMesh& g = e.gpu;
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -128,7 +115,7 @@ const SkinnedMeshPass::GpuMesh* SkinnedMeshPass::For(const std::shared_ptr<Skinn
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size()), data.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(int)), mesh->indices.data(),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(int)), mesh.indices.data(),
                GL_STATIC_DRAW);
   const GLsizei stride = GLsizei(kStride);
   auto at = [](size_t floats) { return reinterpret_cast<void*>(floats * sizeof(float)); };
@@ -143,20 +130,10 @@ const SkinnedMeshPass::GpuMesh* SkinnedMeshPass::For(const std::shared_ptr<Skinn
   glEnableVertexAttribArray(3);
   glVertexAttribIPointer(3, 4, GL_UNSIGNED_BYTE, stride, at(kFloats));
   glBindVertexArray(0);
-  g.count = GLsizei(mesh->indices.size());
-  return g.count ? &g : nullptr;
+  g.count = GLsizei(mesh.indices.size());
 }
 
-void SkinnedMeshPass::ForgetExpiredMeshes() {
-  for (auto it = meshes_.begin(); it != meshes_.end();) {
-    if (it->second.owner.expired()) {
-      it->second.gpu.Release();
-      it = meshes_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
+void SkinnedMeshPass::ForgetExpiredMeshes() { meshes_.ForgetExpired(); }
 
 void SkinnedMeshPass::Draw(const std::vector<SkinnedMeshRenderer*>& renderers, const float* viewProjection,
                            Vector3 toSun, Vector3 sunLight, Color ambient, RenderStats& stats) {
@@ -175,7 +152,7 @@ void SkinnedMeshPass::Draw(const std::vector<SkinnedMeshRenderer*>& renderers, c
   glUniform3f(ambient_, ambient.r, ambient.g, ambient.b);
   for (SkinnedMeshRenderer* r : renderers) {
     if (!r->mesh) continue;
-    const GpuMesh* g = For(r->mesh, r->GetNode().name);
+    const GpuMesh* g = meshes_.For(r->mesh, r->GetNode().name, "skinned mesh", Upload);
     if (!g) continue;
     const size_t count = std::min(r->mesh->bindPoses.size(), static_cast<size_t>(kMaxSkinBones));
     for (size_t b = 0; b < count; ++b) {

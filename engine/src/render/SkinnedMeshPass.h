@@ -13,6 +13,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "render/GpuMeshCache.h"
 
 namespace Engine {
 
@@ -36,16 +37,11 @@ class SkinnedMeshPass {
     int count = 0;
     void Release();
   };
-  struct Entry {
-    std::weak_ptr<SkinnedMesh> owner;
-    uint64_t version = 0;
-    GpuMesh gpu;
-  };
-  const GpuMesh* For(const std::shared_ptr<SkinnedMesh>& mesh, const std::string& owner);
+  static void Upload(const SkinnedMesh& mesh, GpuMesh& gpu);
 
   unsigned program_ = 0;
   int viewProjection_ = -1, bones_ = -1, color_ = -1, toSun_ = -1, sunColor_ = -1, ambient_ = -1;
-  std::unordered_map<const SkinnedMesh*, Entry> meshes_;
+  GpuMeshCache<SkinnedMesh, GpuMesh> meshes_;
   float matrices_[kMaxSkinBones * 16] = {};
 };
 

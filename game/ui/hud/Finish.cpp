@@ -10,31 +10,12 @@ using Listener = Event<>::Listener;
 
 void Finish::Subscribe() {
   Events::GameFinished += Listener::Of<&Finish::Show>(this);
-  Events::GameLoadHomeScene += Listener::Of<&Finish::OnLoadStarted>(this);
-  Events::GameReplay += Listener::Of<&Finish::OnLoadStarted>(this);
+  SubscribeLoads();
 }
 
 void Finish::Unsubscribe() {
   Events::GameFinished -= Listener::Of<&Finish::Show>(this);
-  Events::GameLoadHomeScene -= Listener::Of<&Finish::OnLoadStarted>(this);
-  Events::GameReplay -= Listener::Of<&Finish::OnLoadStarted>(this);
-}
-
-void Finish::OnLoadStarted() {
-  _loadUnderway = true;
-  Hide();
-}
-
-void Finish::OnReplay() {
-  if (_loadUnderway) return;
-  _loadUnderway = true;
-  Events::GameReplayRequested.Call();
-}
-
-void Finish::OnLoadHome() {
-  if (_loadUnderway) return;
-  _loadUnderway = true;
-  Events::GameLoadHomeSceneRequested.Call();
+  UnsubscribeLoads();
 }
 
 }  // namespace Brakka::UI

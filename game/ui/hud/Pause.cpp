@@ -12,37 +12,18 @@ void Pause::Subscribe() {
   Events::GamePaused += Listener::Of<&Pause::Show>(this);
   Events::GameResumed += Listener::Of<&Pause::Hide>(this);
   Events::GameFinished += Listener::Of<&Pause::Hide>(this);
-  Events::GameLoadHomeScene += Listener::Of<&Pause::OnLoadStarted>(this);
-  Events::GameReplay += Listener::Of<&Pause::OnLoadStarted>(this);
+  SubscribeLoads();
 }
 
 void Pause::Unsubscribe() {
   Events::GamePaused -= Listener::Of<&Pause::Show>(this);
   Events::GameResumed -= Listener::Of<&Pause::Hide>(this);
   Events::GameFinished -= Listener::Of<&Pause::Hide>(this);
-  Events::GameLoadHomeScene -= Listener::Of<&Pause::OnLoadStarted>(this);
-  Events::GameReplay -= Listener::Of<&Pause::OnLoadStarted>(this);
-}
-
-void Pause::OnLoadStarted() {
-  _loadUnderway = true;
-  Hide();
+  UnsubscribeLoads();
 }
 
 void Pause::OnResume() {
-  if (!_loadUnderway) Events::GameResumeRequested.Call();
-}
-
-void Pause::OnReplay() {
-  if (_loadUnderway) return;
-  _loadUnderway = true;
-  Events::GameReplayRequested.Call();
-}
-
-void Pause::OnLoadHome() {
-  if (_loadUnderway) return;
-  _loadUnderway = true;
-  Events::GameLoadHomeSceneRequested.Call();
+  if (!LoadUnderway()) Events::GameResumeRequested.Call();
 }
 
 }  // namespace Brakka::UI

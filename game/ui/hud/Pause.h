@@ -3,26 +3,20 @@
 // controller to resume, replay or go home. It goes as soon as a load starts, and
 // also when the match ends while it is up: the finish screen takes over, and a
 // resume from here could no longer bring the display back over it.
-#include "game/framework/CanvasElement.h"
+#include "game/ui/hud/ReplayOrHomeScreen.h"
 
 namespace Brakka::UI {
 
-class Pause : public Vessik::UI::CanvasElement {
+class Pause : public ReplayOrHomeScreen {
  public:
   Pause() = default;
-  Pause(const Pause& o) : CanvasElement(o) {}
+  Pause(const Pause& o) : ReplayOrHomeScreen(o) {}
 
   void Subscribe() override;
   void Unsubscribe() override;
 
+  /// Ignored once a replay or home load is under way.
   void OnResume();
-  /// Ignored once a replay or home load is under way: one load per scene.
-  void OnReplay();
-  void OnLoadHome();
-
- private:
-  void OnLoadStarted();
-  bool _loadUnderway = false;
 };
 
 }  // namespace Brakka::UI

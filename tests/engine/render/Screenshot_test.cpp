@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "support/TestWindow.h"
+#include "support/DrawingTest.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -43,23 +43,14 @@ class Painter : public Behaviour {
   }
 };
 
-struct RenderScreenshot : testing::Test {
-  static constexpr int kWidth = 320, kHeight = 240;
+struct RenderScreenshot : TestSupport::DrawingTest {
   TestSupport::TempDir dir{"render"};
-  std::unique_ptr<Window> window;  // outlives the world, as in the program
-  std::unique_ptr<World> world;
-  Renderer* renderer = nullptr;
   Camera* camera = nullptr;
   MeshRenderer* box = nullptr;
 
   void SetUp() override {
-    std::string why;
-    window = TestSupport::OpenTestWindow(kWidth, kHeight, why);
-    if (!window) GTEST_SKIP() << why;
-    world = std::make_unique<World>();
-    renderer = &world->GetModule<Renderer>();
-    LogCapture quiet;
-    ASSERT_TRUE(renderer->DrawInto(window.get()));
+    DrawingTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     BuildScene();
   }
 

@@ -19,7 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SurfaceTexture.h"
 #include "support/TempDir.h"
-#include "support/TestWindow.h"
+#include "support/DrawingTest.h"
 
 using namespace Engine;
 
@@ -31,23 +31,14 @@ std::string Describe(Color c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
-struct WorldLook : testing::Test {
-  static constexpr int kWidth = 320, kHeight = 240;
+struct WorldLook : TestSupport::DrawingTest {
   TestSupport::TempDir dir{"worldlook"};
-  std::unique_ptr<Window> window;
-  std::unique_ptr<World> world;
-  Renderer* renderer = nullptr;
   Camera* camera = nullptr;
   Node* sun = nullptr;
 
   void SetUp() override {
-    std::string why;
-    window = TestSupport::OpenTestWindow(kWidth, kHeight, why);
-    if (!window) GTEST_SKIP() << why;
-    world = std::make_unique<World>();
-    renderer = &world->GetModule<Renderer>();
-    LogCapture quiet;
-    ASSERT_TRUE(renderer->DrawInto(window.get()));
+    DrawingTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     Scene& scene = world->ActiveScene();
     Node& cam = scene.CreateNode("Main Camera");
     cam.tag = "MainCamera";

@@ -24,7 +24,7 @@
 #include "game/scenes/PlayerRig.h"
 #include "support/AllocationCounter.h"
 #include "support/TempDir.h"
-#include "support/TestWindow.h"
+#include "support/DrawingTest.h"
 
 using namespace Engine;
 using namespace Brakka;
@@ -55,21 +55,12 @@ Silhouette Find(const RgbaImage& image) {
   return s;
 }
 
-struct Figures : testing::Test {
-  static constexpr int kWidth = 320, kHeight = 240;
+struct Figures : TestSupport::DrawingTest {
   TestSupport::TempDir dir{"figures"};
-  std::unique_ptr<Window> window;
-  std::unique_ptr<World> world;
-  Renderer* renderer = nullptr;
 
   void SetUp() override {
-    std::string why;
-    window = TestSupport::OpenTestWindow(kWidth, kHeight, why);
-    if (!window) GTEST_SKIP() << why;
-    world = std::make_unique<World>();
-    renderer = &world->GetModule<Renderer>();
-    LogCapture quiet;
-    ASSERT_TRUE(renderer->DrawInto(window.get()));
+    DrawingTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     Scene& scene = world->ActiveScene();
     Node& cam = scene.CreateNode("Main Camera");
     cam.tag = "MainCamera";
