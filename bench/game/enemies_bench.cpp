@@ -122,7 +122,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 void EnemiesFrame(benchmark::State& state) {
-  Arena arena(100, 100, false);
+  Arena arena(100, 100, true);
   // Each iteration is exactly one frame: nothing else moves the world in between.
   for (auto _ : state) arena.world.Step(kFrame);
 

@@ -357,7 +357,9 @@ void Animator::Advance(float deltaTime) {
     TryTransition(l);
     PlayLayer(l, step);
   }
-  if (IsLive() && bound_ == playing) ApplyPose();
+  if (!IsLive() || bound_ != playing) return;
+  if (bonesBoundTo_ != bound_.get()) poseDue_ = true;  // never show an unposed skeleton
+  if (poseDue_) ApplyPose();
 }
 
 void Animator::PlayLayer(size_t layer, float deltaTime) {

@@ -146,7 +146,9 @@ class Animator final : public Component {
   const std::vector<Ref<Node>>& PosedBones() const { return boneNodes_; }
 
   // --- stepping (the AnimationSystem calls these) ------------------------------------
-  /// Checks transitions and plays `deltaTime` game seconds of every layer.
+  /// Checks transitions and plays `deltaTime` game seconds of every layer, then
+  /// poses the bones unless the system made this a frame off for a far animator
+  /// (the first pose under a controller is never put off).
   void Advance(float deltaTime);
   /// The IK pass of every layer that asks for one.
   void RunIKPass();
@@ -253,6 +255,10 @@ class Animator final : public Component {
   std::vector<BonePose> pose_;  // scratch, reused every frame
   mutable const void* bonesBoundTo_ = nullptr;
   AnimationSystem* system_ = nullptr;
+  // Set by the AnimationSystem each frame: whether this frame poses the bones
+  // (far animators skip some frames), and this animator's place in that rotation.
+  bool poseDue_ = true;
+  unsigned poseTurn_ = 0;
   friend class AnimationSystem;
 };
 

@@ -30,7 +30,12 @@ struct Quaternion {
   /// Euler angles of this rotation, each in [0, 360).
   Vector3 EulerAngles() const;
   Quaternion Inverse() const { return {-x, -y, -z, w}; }
-  Quaternion Normalized() const;
+  /// Inline: the animators normalise every bone every frame.
+  Quaternion Normalized() const {
+    const float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < Epsilon) return Identity();
+    return {x / m, y / m, z / m, w / m};
+  }
 
   Quaternion operator*(Quaternion q) const {
     return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
