@@ -374,6 +374,11 @@ void NavMesh::Impl::Prepare(NavAgent& a, float dt) {
     }
   }
   dtCrowdAgentParams params = MakeParams(a, maxSpeed);
+  // Avoidance weighs sampled velocities against the neighbours and walls in range;
+  // with none there (as the last update found them) it would only bend the wanted
+  // velocity to the nearest of its samples, so the agent takes the wanted one.
+  if (ag->nneis == 0 && ag->boundary.getSegmentCount() == 0)
+    params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
   if ((world.Time().frameCount + static_cast<uint64_t>(a.crowdIndex_)) % kShortcutEvery != 0)
     params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
   crowd->updateAgentParameters(a.crowdIndex_, &params);

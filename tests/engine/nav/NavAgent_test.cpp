@@ -308,6 +308,28 @@ TEST_F(NavAgentTest, SpawnedCopyTakesSettingsButNotThePath) {
       world, [&] { return copy.RemainingDistance() < 0.1f; }, 12));
 }
 
+TEST_F(NavAgentTest, AgentsMeetingHeadOnStepAroundEachOtherWhileALoneOneWalksStraight) {
+  // Two agents swap ends of one line across open floor; a third walks alone, far off.
+  NavAgent& east = AddAgent(scene, {-6, 0, -6});
+  NavAgent& west = AddAgent(scene, {6, 0, -6});
+  NavAgent& alone = AddAgent(scene, {-8, 0, 8});
+  ASSERT_TRUE(east.SetDestination({6, 0, -6}));
+  ASSERT_TRUE(west.SetDestination({-6, 0, -6}));
+  ASSERT_TRUE(alone.SetDestination({8, 0, 8}));
+  float closest = INFINITY, strayed = 0;
+  const bool arrived = RunUntil(
+      world,
+      [&] {
+        closest = std::min(closest, Flat(east.GetNode().Position() - west.GetNode().Position()));
+        strayed = std::max(strayed, std::fabs(alone.GetNode().Position().z - 8));
+        return east.RemainingDistance() < 0.2f && west.RemainingDistance() < 0.2f;
+      },
+      10);
+  EXPECT_TRUE(arrived);
+  EXPECT_GT(closest, 0.7f) << "two 0.4 m agents pass without running into each other";
+  EXPECT_LT(strayed, 0.01f) << "with nobody near, the agent keeps to its line";
+}
+
 TEST_F(NavAgentTest, FullCrowdRefusesTheExtraAgentWithOneError) {
   NavMeshSettings settings;
   settings.maxAgents = 2;
