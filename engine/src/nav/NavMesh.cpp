@@ -110,9 +110,13 @@ bool NavMesh::Impl::Install(const Scene& scene, int triangles, NavBuildResult bu
   }
   DetourQuery q(dtAllocNavMeshQuery());
   DetourCrowd c(dtAllocCrowd());
-  // The crowd sizes its neighbour grid and its re-placement search from the
-  // largest radius; agents may be larger, at some cost in neighbour look-ups.
-  const float crowdRadius = std::max(settings.agentRadius, 0.5f);
+  // The crowd sizes its neighbour grid (cells of three radii) and its search for
+  // an agent's polygon from the largest radius. Four times the agent radius makes a
+  // neighbour look-up (12 radii round) read 3 x 3 cells instead of about 8 x 8,
+  // the crowd's costliest step with a hundred agents; the wider polygon search only
+  // runs when an agent joins (already snapped onto the mesh, so it finds the same
+  // polygon) or its polygon is gone.
+  const float crowdRadius = std::max(settings.agentRadius, 0.5f) * 4.0f;
   if (!q || dtStatusFailed(q->init(built.mesh.get(), kSearchNodes)) || !c ||
       !c->init(settings.maxAgents, crowdRadius, built.mesh.get())) {
     Log::Error("NavMesh: Detour could not set up its queries for scene '" + scene.Name() + "'.");
