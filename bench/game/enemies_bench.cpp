@@ -1,7 +1,9 @@
 // 100 soldiers and 100 zombies patrolling on one navigation mesh around a walled
 // yard where the player hides (some look toward it, so their sight lines are
-// cast and blocked every frame). Reports the cost of a whole frame (one world
-// step an iteration, nothing else), and of its three main parts measured on the
+// cast and blocked every frame). The player has its camera, as in a match, so
+// the figures far from it are posed as a match poses them. Reports the cost of
+// a whole frame (one world step an iteration, nothing else), and of its main
+// parts measured on the
 // same scene after the timed frames: the enemies' perception (every enemy's view,
 // hearing and sight tests, uncached), the crowd's update, the animators (poses of
 // every bone) and the physics stage (character controllers, hit-zone bodies), the
