@@ -61,6 +61,10 @@ void EnemyCore::OnStart() {
   playerDiedState = std::make_unique<PlayerDiedState>(*this);
 
   Engine::Node& node = GetNode();
+  // From the start position, not an object id: a seeded match must split the crowd
+  // the same way every run.
+  const Vector3 start = node.Position();
+  sightTurn = static_cast<int>(std::floor(start.x) + std::floor(start.z)) & 1;
   animator = node.GetComponent<Engine::Animator>();
   characterController = node.GetComponent<Engine::CharacterController>();
   navmeshAgent = node.GetComponent<Engine::NavAgent>();
@@ -205,6 +209,9 @@ bool EnemyCore::IsPlayerNoiseDetected() const { return player && player->Noise()
 bool EnemyCore::IsPlayerNoticedByRaycast() {
   const int64_t frame = FrameNumber();
   if (cachedRaycastFrame == frame) return cachedIsPlayerRaycasted;
+  if (cachedRaycastFrame == frame - 1 && (frame + sightTurn) % 2 != 0 &&
+      GetDistanceToPlayer() > kEveryOtherSightDistance)
+    return cachedIsPlayerRaycasted;
   cachedIsPlayerRaycasted = false;
   cachedRaycastFrame = frame;
   const PlayerTarget* target = player.Get();

@@ -120,8 +120,15 @@ class EnemyCore : public Vessik::Core::Base, public DamageReceiver, public Enemy
   Vessik::Core::Event<> onDied{"onDied"};
 
   // Per-frame caches of the sight tests (frame numbers are the clock's frameCount).
+  // Beyond kEveryOtherSightDistance an enemy casts its sight line every other frame
+  // and holds what it saw in between (a frame late at that range is no matter to
+  // the player, and the line is the costliest test of a patrol's frame);
+  // `sightTurn` (0 or 1, from where the enemy started) splits the crowd between
+  // odd and even frames.
+  static constexpr float kEveryOtherSightDistance = 25;
   bool cachedIsPlayerRaycasted = false;
   int64_t cachedRaycastFrame = -1;
+  int sightTurn = 0;
   /// First hit of the last sight line; its collider and node are valid only in
   /// the frame of the cast.
   Engine::RayHit playerRaycastHit;

@@ -256,6 +256,38 @@ TEST_F(EnemyScene, SightTestsAreCachedForTheFrame) {
   EXPECT_FALSE(e.IsPlayerInFieldOfView());
 }
 
+// Beyond 25 m a soldier casts its sight line every other frame and holds what it saw
+// for the frame between; nearer, it looks every frame. Either way a wall that moves
+// into the line is seen within two frames.
+TEST_F(EnemyScene, FarSoldiersLookEveryOtherFrameAndHoldWhatTheySaw) {
+  AddPlayer({0, 0, 40});
+  Node& screen = Wall({0, 1.5f, -50}, {6, 3, 0.5f});
+  const struct {
+    const char* what;
+    float z;  // the soldier's place on the line to the player
+    int castsOf12;
+  } cases[] = {{"30 m away", 10, 6}, {"10 m away", 30, 12}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    SoldierRig s = AddSoldier({0, 0, k.z});
+    Start();
+    EnemyBehaviour& e = *s.soldier;
+    e.SetEnabled(false);  // no state of its own moving it: only these looks
+    int casts = 0;
+    for (int i = 0; i < 12; ++i) {
+      Frames(1);
+      ASSERT_TRUE(e.IsPlayerNoticedByRaycast());
+      casts += e.cachedRaycastFrame == static_cast<int64_t>(world.Time().frameCount);
+    }
+    EXPECT_EQ(casts, k.castsOf12);
+    screen.SetPosition({0, 1.5f, 35});
+    Frames(2);
+    EXPECT_FALSE(e.IsPlayerNoticedByRaycast()) << "the wall now hides the player";
+    screen.SetPosition({0, 1.5f, -50});
+    s.node->RemoveNow();
+  }
+}
+
 // While the player drives, any vehicle on the sight line counts as the player.
 TEST_F(EnemyScene, AVehicleOnTheSightLineShowsADrivingPlayer) {
   PlayerBehaviour& player = AddPlayer({0, 0, 10});

@@ -132,10 +132,10 @@ TEST(MatchPilot, PlaysFromTheMenuToTheDeathAndBack) {
   EXPECT_LT(m.frames, 6000) << "a whole match is over in well under ten minutes";
 }
 
-// Seed 10 draws the hills and kills enough of the soldiers, parachutists and the
+// Seed 107 draws the hills and kills enough of the soldiers, parachutists and the
 // wave to win once the enemy counter is armed.
 TEST(MatchPilot, PlaysFromTheMenuToTheWinAndBack) {
-  const WholeMatch m = Play(10);
+  const WholeMatch m = Play(107);
   EXPECT_EQ(m.stage, Scenes::MatchPilot::Stage::BackInMenu) << m.lines;
   EXPECT_EQ(m.report.locationName, "HILLS");
   ExpectPhasesInOrder(m);
