@@ -141,10 +141,9 @@ int Animator::FindParameter(std::string_view name, unsigned accepted) const {
     return -1;
   }
   const int id = HashParameterName(name);
-  for (size_t i = 0; i < bound_->parameters.size(); ++i) {
-    const auto& p = bound_->parameters[i];
-    if (p.id == id && p.name == name) return CheckParameter(static_cast<int>(i), name, accepted);
-  }
+  const std::vector<int>& ids = bound_->parameterIds;
+  for (size_t i = 0; i < ids.size(); ++i)
+    if (ids[i] == id && bound_->parameters[i].name == name) return CheckParameter(static_cast<int>(i), name, accepted);
   ReportOnce("parameter", name, [&] {
     return "Animator: node '" + GetNode().name + "' has no parameter '" + std::string(name) + "' in its controller '" +
            controller->name + "'; add it to the controller or fix the name.";
@@ -153,10 +152,11 @@ int Animator::FindParameter(std::string_view name, unsigned accepted) const {
 }
 
 int Animator::FindParameter(int id, unsigned accepted) const {
-  if (EnsureBound())
-    for (size_t i = 0; i < bound_->parameters.size(); ++i)
-      if (bound_->parameters[i].id == id)
-        return CheckParameter(static_cast<int>(i), bound_->parameters[i].name, accepted);
+  if (EnsureBound()) {
+    const std::vector<int>& ids = bound_->parameterIds;
+    for (size_t i = 0; i < ids.size(); ++i)
+      if (ids[i] == id) return CheckParameter(static_cast<int>(i), bound_->parameters[i].name, accepted);
+  }
   // A miss: report it under the name the id was made from, when known.
   const std::string* known = ParameterNameForId(id);
   const std::string unknown = known ? std::string() : "#" + std::to_string(id);

@@ -58,7 +58,10 @@ class Compiler {
           clash = true;
         }
       }
-      if (!clash) out.parameters.push_back({p.name, id, p.type, p.defaultValue});
+      if (!clash) {
+        out.parameters.push_back({p.name, id, p.type, p.defaultValue});
+        out.parameterIds.push_back(id);
+      }
     }
 
     // The skeleton first: every motion maps its tracks onto one bone list.

@@ -91,6 +91,9 @@ struct CompiledAnimatorController {
 
   std::shared_ptr<const AnimatorController> source;
   std::vector<Parameter> parameters;
+  /// parameters[i].id for every i: what a look-up by id scans, a cache line for a
+  /// dozen parameters where the records take one each.
+  std::vector<int> parameterIds;
   std::vector<Layer> layers;
   bool anyIKPass = false;
   /// Every bone a clip of this controller names, in first-seen order.
