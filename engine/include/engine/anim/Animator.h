@@ -48,7 +48,9 @@ struct AnimatorStateInfo {
 /// then. Only rotations are posed; positions stay the scene builder's.
 ///
 /// The AnimationSystem advances every live animator once per frame in game time
-/// (frame stage 5; nothing advances at time scale 0). Per layer, each frame:
+/// (frame stage 5; nothing advances at time scale 0); far from the main camera it
+/// poses the bones only every second or fourth frame (AnimationSettings). Per
+/// layer, each frame:
 /// transitions are checked with the parameters as they stand (any-state ones
 /// first, then those of the current state, first match wins; one transition per
 /// frame), then the current state plays for the frame's time and every event whose
