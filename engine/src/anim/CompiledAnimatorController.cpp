@@ -189,11 +189,9 @@ class Compiler {
     CompiledAnimatorController::Motion m;
     m.threshold = threshold;
     m.clip = clip;
-    m.trackOfBone.reserve(out.bones.size());
     m.preparedOfBone.reserve(out.bones.size());
     for (const std::string& bone : out.bones) {
       const BoneTrack* track = clip->FindTrack(bone);
-      m.trackOfBone.push_back(track);
       const CompiledAnimatorController::PreparedTrack* prepared = nullptr;
       if (track) {
         auto [it, made] = prepared_.try_emplace(track, nullptr);
@@ -293,10 +291,6 @@ std::shared_ptr<const CompiledAnimatorController> CompileAnimatorController(
   cache[controller.get()].compiled = compiled;
   return compiled;
 }
-
-}  // namespace Engine
-
-namespace Engine {
 
 // Both halves repeat Quaternion::Slerp's arithmetic step for step (the same
 // operations on the same floats), so the prepared sample is the slerp's, bit for bit.

@@ -65,8 +65,7 @@ struct CompiledAnimatorController {
   struct Motion {
     float threshold = 0;
     std::shared_ptr<const AnimationClip> clip;
-    std::vector<const BoneTrack*> trackOfBone;  // nullptr: the bone rests
-    // Per bone, trackOfBone prepared (nullptr: the bone rests); in preparedTracks.
+    // Per bone, its track prepared (nullptr: the bone rests); in preparedTracks.
     std::vector<const PreparedTrack*> preparedOfBone;
   };
   struct State {

@@ -128,10 +128,14 @@ const std::vector<Module*>& World::StageModules() {
   return stageModules_;
 }
 
-void World::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
+std::vector<Module*> World::ModuleSnapshot() const {
   std::vector<Module*> modules;
   for (auto& m : modules_) modules.push_back(m.get());
-  for (Module* m : modules) m->SceneUnloading(*active_);
+  return modules;
+}
+
+void World::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
+  for (Module* m : ModuleSnapshot()) m->SceneUnloading(*active_);
   active_->Clear();
   std::unique_ptr<Scene> old = std::move(active_);
   active_ = std::move(scene);
@@ -140,15 +144,11 @@ void World::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
 }
 
 void World::SceneBuilt(Scene& scene) {
-  std::vector<Module*> modules;
-  for (auto& m : modules_) modules.push_back(m.get());
-  for (Module* m : modules) m->SceneBuilt(scene);
+  for (Module* m : ModuleSnapshot()) m->SceneBuilt(scene);
 }
 
 void World::PrepareScene(const Scene& scene) {
-  std::vector<Module*> modules;
-  for (auto& m : modules_) modules.push_back(m.get());
-  for (Module* m : modules) m->PrepareScene(scene);
+  for (Module* m : ModuleSnapshot()) m->PrepareScene(scene);
 }
 
 float World::PrepareStep() {

@@ -74,12 +74,7 @@ void AbstractBullet::OnFrame() {
 
 void AbstractBullet::DrawTracer(Engine::Vector3 head) const {
   if (tracerLength <= 0) return;
-  const Engine::World& world = GetWorld();
-  if (renderer_.world != &world || !renderer_.renderer) {
-    renderer_.renderer = world.FindModule<Engine::Renderer>();
-    renderer_.world = &world;
-  }
-  Engine::Renderer* renderer = renderer_.renderer;
+  Engine::Renderer* renderer = GetWorld().FindModule<Engine::Renderer>();
   if (!renderer || !renderer->IsDrawing()) return;
   // Never behind the muzzle: a fresh bullet's streak is as long as its flight.
   const float flown = Engine::Vector3::Dot(head - _startPosition, _startDirection);

@@ -22,11 +22,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Layers.h"
 
-namespace Engine {
-class Renderer;
-class World;
-}  // namespace Engine
-
 namespace Brakka {
 
 class BulletPool;
@@ -103,19 +98,6 @@ class AbstractBullet : public Engine::Behaviour {
   };
   PoolPlace pool_;
 
-  // The world's renderer, found once: a world's modules last as long as the world,
-  // and a hundred bullets each searching the module list every frame showed up in
-  // a fight's frame. A world without one (headless) is searched again next time,
-  // so a renderer made later is still found. Not copied: a copy may live in
-  // another world.
-  struct RendererCache {
-    Engine::Renderer* renderer = nullptr;
-    const Engine::World* world = nullptr;
-    RendererCache() = default;
-    RendererCache(const RendererCache&) {}
-    RendererCache& operator=(const RendererCache&) = delete;
-  };
-  mutable RendererCache renderer_;
 };
 
 }  // namespace Brakka

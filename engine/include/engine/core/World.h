@@ -125,6 +125,8 @@ class World {
   /// One slice of every module's preparation; the least advanced module's share.
   float PrepareStep();
   const std::vector<Module*>& StageModules();
+  /// The modules as they are now, for hooks that may bring in more modules.
+  std::vector<Module*> ModuleSnapshot() const;
   template <class Call>
   void RunStage(Call call);
 
