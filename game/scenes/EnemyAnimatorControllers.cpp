@@ -58,4 +58,14 @@ std::shared_ptr<const Engine::AnimatorController> BuildZombieAnimatorController(
   return c;
 }
 
+std::shared_ptr<const Engine::AnimatorController> SharedSoldierAnimatorController() {
+  static const std::shared_ptr<const Engine::AnimatorController> shared = BuildSoldierAnimatorController();
+  return shared;
+}
+
+std::shared_ptr<const Engine::AnimatorController> SharedZombieAnimatorController() {
+  static const std::shared_ptr<const Engine::AnimatorController> shared = BuildZombieAnimatorController();
+  return shared;
+}
+
 }  // namespace Brakka

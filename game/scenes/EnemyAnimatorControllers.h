@@ -24,8 +24,17 @@ struct ZombieAnimatorTiming {
   float death = 2.0f;
 };
 
+/// A new controller each call.
 std::shared_ptr<const Engine::AnimatorController> BuildSoldierAnimatorController();
 std::shared_ptr<const Engine::AnimatorController> BuildZombieAnimatorController(
     const ZombieAnimatorTiming& timing = {});
+
+/// The one controller every soldier (every zombie) of the default timing shares,
+/// built on first use. Animators compile their controller once per controller,
+/// so a shared one gives the whole crowd one set of prepared tracks: with a
+/// controller each, 200 figures read 200 copies of the same keys a frame, and
+/// posing them waits on memory.
+std::shared_ptr<const Engine::AnimatorController> SharedSoldierAnimatorController();
+std::shared_ptr<const Engine::AnimatorController> SharedZombieAnimatorController();
 
 }  // namespace Brakka

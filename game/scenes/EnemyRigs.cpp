@@ -137,7 +137,7 @@ SoldierRig BuildSoldierRig(Engine::Scene& scene, const SoldierRigOptions& o) {
   HumanoidOptions body;
   body.arms = HumanoidArms::HoldingGun;
   body.look = SoldierLook(o.look);
-  const Humanoid figure = BuildBody(scene, "Soldier", o, rig, BuildSoldierAnimatorController(), body);
+  const Humanoid figure = BuildBody(scene, "Soldier", o, rig, SharedSoldierAnimatorController(), body);
   Node& node = *rig.node;
 
   rig.item = &Child(node, "DropItem", {0, 1, 0.3f});
@@ -212,7 +212,7 @@ ZombieRig BuildZombieRig(Engine::Scene& scene, const ZombieRigOptions& o) {
   HumanoidOptions body;
   body.arms = HumanoidArms::Reaching;
   body.look = ZombieLook(o.look);
-  BuildBody(scene, "Zombie", o, rig, BuildZombieAnimatorController(), body);
+  BuildBody(scene, "Zombie", o, rig, SharedZombieAnimatorController(), body);
   Node& node = *rig.node;
 
   rig.head = &AddHitZone<ZombieDamagableHead, Engine::SphereCollider>(
