@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
@@ -28,6 +29,7 @@ bool KeepDistance(float& value, float lo, const char* name) {
 bool AnimationSettings::Validate() {
   bool ok = KeepDistance(halfRateDistance, 0, "halfRateDistance");
   ok = KeepDistance(quarterRateDistance, halfRateDistance, "quarterRateDistance") && ok;
+  ok = KeepDistance(viewRadius, 0, "viewRadius") && ok;
   return ok;
 }
 
@@ -69,12 +71,25 @@ void AnimationSystem::Compact() {
   dirty_ = false;
 }
 
+bool AnimationSystem::InView(Vector3 p) const {
+  const Vector3 d = p - view_.position;
+  const float z = Vector3::Dot(d, view_.forward);
+  const float r = settings_.viewRadius;
+  if (z < -r) return false;
+  // A side plane through the eye at angle atan(tan) from forward: the point's
+  // distance beyond it is (|x| - z tan) / sqrt(1 + tan²); reach holds r times that root.
+  if (std::fabs(Vector3::Dot(d, view_.right)) - z * view_.tanX > view_.reachX) return false;
+  if (std::fabs(Vector3::Dot(d, view_.up)) - z * view_.tanY > view_.reachY) return false;
+  return true;
+}
+
 int AnimationSystem::PoseInterval(const Animator& a) const {
   if (!view_.present) return 1;
+  const Vector3 p = a.GetNode().Position();
   // Compared squared: no square root per animator.
-  const float d2 = (a.GetNode().Position() - view_.position).SqrMagnitude() * view_.distanceScale * view_.distanceScale;
+  const float d2 = (p - view_.position).SqrMagnitude() * view_.distanceScale * view_.distanceScale;
   const float half = settings_.halfRateDistance, quarter = settings_.quarterRateDistance;
-  if (d2 > quarter * quarter) return 4;
+  if (d2 > quarter * quarter || !InView(p)) return 4;
   if (d2 > half * half) return 2;
   return 1;
 }
@@ -88,6 +103,14 @@ void AnimationSystem::Simulate(float gameDelta, float /*realDelta*/) {
       view_.position = camera->GetNode().Position();
       const float halfView = std::tan(Clamp(camera->fieldOfView, 1.0f, 179.0f) * 0.5f * Deg2Rad);
       view_.distanceScale = halfView / std::tan(30.0f * Deg2Rad);
+      const Quaternion q = camera->GetNode().Rotation();
+      view_.forward = q * Vector3::Forward();
+      view_.right = q * Vector3::Right();
+      view_.up = q * Vector3::Up();
+      view_.tanY = halfView;
+      view_.tanX = halfView * camera->Aspect();
+      view_.reachX = settings_.viewRadius * std::sqrt(1 + view_.tanX * view_.tanX);
+      view_.reachY = settings_.viewRadius * std::sqrt(1 + view_.tanY * view_.tanY);
     }
   ++frame_;
   // Indexed loops: event handlers and IK hooks may enable or disable animators.

@@ -262,25 +262,28 @@ struct PoseRate : testing::Test {
   }
 };
 
-TEST_F(PoseRate, FarFiguresArePosedLessOftenWithTheSamePosesAndEvents) {
+TEST_F(PoseRate, FarAndUnseenFiguresArePosedLessOftenWithTheSamePosesAndEvents) {
   const struct {
     const char* what;
     std::optional<float> fieldOfView;  // none: no camera
-    float distance;
+    Vector3 at;  // the camera is at the origin, looking along +z
     int posedOf24;
   } cases[] = {
-      {"near", 60, 10, 24},
-      {"beyond the half-rate distance", 60, 30, 12},
-      {"beyond the quarter-rate distance", 60, 70, 6},
-      {"far, but magnified by a 15-degree scope", 15, 70, 24},
-      {"with no camera", std::nullopt, 70, 24},
+      {"near", 60, {0, 0, 10}, 24},
+      {"beyond the half-rate distance", 60, {0, 0, 30}, 12},
+      {"beyond the quarter-rate distance", 60, {0, 0, 70}, 6},
+      {"far, but magnified by a 15-degree scope", 15, {0, 0, 70}, 24},
+      {"near, but behind the camera", 60, {0, 0, -10}, 6},
+      {"near, but beside the view", 60, {10, 0, 3}, 6},
+      {"beside the view, but reaching into it", 60, {8, 0, 6}, 24},
+      {"with no camera", std::nullopt, {0, 0, -10}, 24},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
     World world;
     if (k.fieldOfView) AddCamera(world, *k.fieldOfView);
     const Figure twin = Make(world, {0, 0, 1});  // always near: posed every frame
-    const Figure far = Make(world, {0, 0, k.distance});
+    const Figure far = Make(world, k.at);
     world.Step(kFrame);
     ASSERT_TRUE(Same(far.bone->LocalRotation(), twin.bone->LocalRotation())) << "the first frame is always posed";
     int posed = 0;

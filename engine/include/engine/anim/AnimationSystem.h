@@ -15,7 +15,11 @@ class World;
 /// frame. Distances are metres from the main camera (Camera::Main) to the
 /// animator's node, at a 60° field of view: a narrower view (a scope) brings far
 /// figures closer in proportion, so they are posed as often as their size on the
-/// screen asks. With no camera every animator is posed every frame.
+/// screen asks. A figure out of the camera's view (its node more than
+/// `viewRadius` outside the view's pyramid: behind, beside, above) is posed as a
+/// figure beyond the quarter-rate distance: it cannot be seen, but gameplay still
+/// reads its bones now and then (a muzzle, a hand). With no camera every animator
+/// is posed every frame.
 ///
 /// Only the poses thin out: states, transitions and animation events run every
 /// frame, and a frame that poses gives exactly the pose a full rate would give.
@@ -24,6 +28,9 @@ struct AnimationSettings {
   float halfRateDistance = 20;
   /// Beyond this (at least halfRateDistance), every fourth frame.
   float quarterRateDistance = 40;
+  /// How far a figure reaches from its node, in metres: only a figure whose node
+  /// is farther than this outside the view counts as out of view.
+  float viewRadius = 2;
 
   bool operator==(const AnimationSettings&) const = default;
   /// Corrects values out of range (negative, not a number, quarter nearer than
@@ -68,12 +75,17 @@ class AnimationSystem final : public Module {
   bool dirty_ = false;
   unsigned frame_ = 0;     // frames simulated, for the pose turns
   unsigned nextTurn_ = 0;  // handed to each animator as it joins
-  // The main camera's position and how much its view magnifies, for this frame.
+  // The main camera's position, how much its view magnifies and its view's
+  // pyramid, for this frame.
   struct Viewpoint {
     bool present = false;
     Vector3 position;
     float distanceScale = 1;  // tan(fov / 2) / tan(30°): below 1 for a view narrower than 60°
+    Vector3 forward, right, up;
+    float tanX = 1, tanY = 1;          // tangents of the half view angles across and up
+    float reachX = 0, reachY = 0;      // viewRadius, measured the way the side planes' tests measure it
   } view_;
+  bool InView(Vector3 p) const;
 };
 
 }  // namespace Engine
