@@ -27,6 +27,37 @@ void SteppedWorld::updateAabbs() {
   }
 }
 
+void SteppedWorld::saveKinematicState(btScalar timeStep) {
+  if (timeStep == btScalar(0)) return;
+  // Bullet's own way (btTransformUtil::calculateVelocity) inverts the old basis and
+  // turns the difference into a quaternion and back through an arc cosine, for
+  // hundreds of hit zones a step. The same velocities from the difference matrix
+  // directly: its skew part is 2 sin(angle) times the axis, its trace 1 + 2 cos(angle).
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+    const btTransform& now = body->getWorldTransform();
+    const btTransform& before = body->getInterpolationWorldTransform();
+    const btVector3 linear = (now.getOrigin() - before.getOrigin()) / timeStep;
+    btVector3 angular(0, 0, 0);
+    if (!(now.getBasis() == before.getBasis())) {
+      const btMatrix3x3 d = now.getBasis() * before.getBasis().transpose();
+      const btVector3 skew(d[2][1] - d[1][2], d[0][2] - d[2][0], d[1][0] - d[0][1]);
+      const btScalar twiceSin = skew.length();
+      if (twiceSin > btScalar(1e-12)) {
+        const btScalar cosine = (d[0][0] + d[1][1] + d[2][2] - 1) * btScalar(0.5);
+        const btScalar angle = btAtan2(twiceSin * btScalar(0.5), cosine);
+        angular = skew * (angle / (twiceSin * timeStep));
+      }
+    }
+    body->setLinearVelocity(linear);
+    body->setAngularVelocity(angular);
+    body->setInterpolationLinearVelocity(linear);
+    body->setInterpolationAngularVelocity(angular);
+    body->setInterpolationWorldTransform(now);
+  }
+}
+
 struct WorldImpl::Filter final : btOverlapFilterCallback {
   const WorldImpl* impl = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {

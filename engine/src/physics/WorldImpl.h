@@ -176,6 +176,10 @@ class SteppedWorld final : public btDiscreteDynamicsWorld {
   /// less the kinematic bodies: only our pose sync moves them, and it refreshes
   /// their boxes as it does (hundreds of hit zones, every sub-step).
   void updateAabbs() override;
+  /// Bullet's velocities of the kinematic bodies from their move over the step,
+  /// walking the moving bodies only (Bullet's walks every object, walls too) and
+  /// working out no turn for a body that did not turn.
+  void saveKinematicState(btScalar timeStep) override;
 };
 
 /// One hit of a query, before it becomes a RayHit.

@@ -88,6 +88,42 @@ TEST_F(PhysicsRigidbody, KinematicBodyFollowsItsNodeAndPushesOthers) {
   EXPECT_GT(crate.Position().x, 0.8f);
 }
 
+TEST_F(PhysicsRigidbody, KinematicBodyReportsTheVelocityOfItsNodesMoveOverAStep) {
+  const struct {
+    const char* what;
+    Vector3 move;   // metres a step
+    Vector3 axis;   // turned about, a step
+    float degrees;
+  } cases[] = {
+      {"still", {0, 0, 0}, {0, 1, 0}, 0},
+      {"walking", {0.05f, 0, 0.02f}, {0, 1, 0}, 0},
+      {"turning a little", {0, 0, 0}, {0, 1, 0}, 1.5f},
+      {"turning about a slanted axis while moving", {0, -0.1f, 0.03f}, Vector3(1, 2, -1).Normalized(), 4},
+      {"swung a third of a turn in one step", {0, 0, 0}, {0, 0, 1}, 120},
+  };
+  constexpr float kStep = 0.02f;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Node& n = BodyBox("Zone", {0, 10, 0});
+    auto& rb = *n.GetComponent<Rigidbody>();
+    rb.isKinematic = true;
+    n.SetRotation(Quaternion::Euler(10, 30, 0));
+    Steps(2);
+    for (int i = 0; i < 3; ++i) {
+      n.Translate(k.move);
+      n.SetRotation(Quaternion::AngleAxis(k.degrees, k.axis) * n.Rotation());
+      Steps(1);
+      const Vector3 v = rb.Velocity(), w = rb.AngularVelocity();
+      EXPECT_NEAR(Vector3::Distance(v, k.move / kStep), 0, 1e-3f) << "step " << i;
+      EXPECT_NEAR(Vector3::Distance(w, k.axis * (k.degrees * Deg2Rad / kStep)), 0, 1e-3f) << "step " << i;
+    }
+    Steps(1);
+    EXPECT_EQ(rb.Velocity(), Vector3::Zero()) << "a step without a move";
+    EXPECT_EQ(rb.AngularVelocity(), Vector3::Zero());
+    n.RemoveNow();
+  }
+}
+
 TEST_F(PhysicsRigidbody, TurningKinematicInFlightStopsAndReleasingKeepsTheNewVelocity) {
   Node& n = BodyBox("Grenade", {0, 10, 0});
   auto& rb = *n.GetComponent<Rigidbody>();
