@@ -129,7 +129,10 @@ TEST_F(ParticleTest, PoolCapsTheCountAndSteadyPlayAllocatesNothing) {
   fx.Simulate(kFrame, kFrame);
 
   TestSupport::AllocationCounter counter;
-  delete new int(1);  // the counter sees this program's allocations
+  // The counter sees this program's allocations (through a volatile pointer, or an
+  // optimising build drops the pair).
+  int* volatile probe = new int(1);
+  delete probe;
   ASSERT_EQ(counter.Count(), 1u);
   int most = 0;
   for (int i = 0; i < 200; ++i) {
