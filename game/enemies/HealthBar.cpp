@@ -52,9 +52,25 @@ void HealthBar::OnFrame() {
     Vessik::Core::CustomExtensions::AnulateRotationExceptY(*h);
     return;
   }
-  // Looking at the player and keeping only the turn about Y is the heading of the
-  // horizontal direction: one atan2 instead of a look rotation and its Euler angles.
-  h->SetRotation(Engine::Quaternion::Euler(0, Engine::Repeat(std::atan2(to.x, to.z) * Engine::Rad2Deg, 360.0f), 0));
+  // Looking at the player and keeping only the turn about Y is the turn from +Z to
+  // the horizontal direction: its half angle straight from the direction's cosine
+  // and sine, with no angle worked out (every bar, every frame). The half-angle
+  // root is taken of whichever of 1 ± cos is the larger, so neither loses digits.
+  const float length = std::sqrt(to.x * to.x + to.z * to.z);
+  const float cosine = to.z / length, sine = to.x / length;
+  float w, y;
+  if (cosine >= 0) {
+    w = std::sqrt((1 + cosine) * 0.5f);
+    y = sine / (2 * w);
+  } else {
+    y = std::sqrt((1 - cosine) * 0.5f);
+    w = sine / (2 * y);
+    if (w < 0) {  // the same turn, kept with w >= 0
+      w = -w;
+      y = -y;
+    }
+  }
+  h->SetRotation(Engine::Quaternion{0, y, 0, w});
 }
 
 void HealthBar::VisitFields(Engine::FieldVisitor& v) {

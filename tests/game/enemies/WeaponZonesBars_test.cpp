@@ -164,17 +164,23 @@ TEST_F(EnemyScene, HealthBarShowsHpOverAHundred) {
   }
 }
 
-TEST_F(EnemyScene, HealthBarTurnsOnlyAboutTheVertical) {
-  AddPlayer({10, 6, 10});  // above and to the side
-  Wall({5, 1.5f, 5}, {0.5f, 3, 0.5f});
+TEST_F(EnemyScene, HealthBarTurnsOnlyAboutTheVerticalToFaceThePlayer) {
+  AddPlayer({10, 6, 10});
   ZombieRig z = AddZombie({0, 0, 0});
   Start();
-  Frames(1);
-  const Vector3 e = z.healthBarHolder->EulerAngles();
-  EXPECT_NEAR(e.x, 0, 1e-3f);
-  EXPECT_NEAR(e.z, 0, 1e-3f);
-  const Vector3 toPlayer = playerRig.node->Position() - z.healthBarHolder->Position();
-  EXPECT_NEAR(e.y, std::atan2(toPlayer.x, toPlayer.z) * Rad2Deg, 0.5f);
+  // The player above and to each side of the zombie, level with it, and straight behind it.
+  for (const Vector3 player : {Vector3{10, 6, 10}, Vector3{-10, 6, 3}, Vector3{4, -2, -30}, Vector3{-0.5f, 3, -12},
+                               Vector3{0, 4, -10}, Vector3{7, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << "player at " << player.x << ", " << player.y << ", " << player.z);
+    PlacePlayer(player);
+    Frames(1);
+    const Engine::Node& bar = *z.healthBarHolder;
+    EXPECT_NEAR(bar.Up().y, 1, 1e-5f) << "upright";
+    Vector3 toPlayer = playerRig.node->Position() - bar.Position();
+    toPlayer.y = 0;
+    // The zombie walks on after its bar turned this frame: a degree of slack.
+    EXPECT_LT(Vector3::Angle(bar.Forward(), toPlayer), 1.0f) << "facing the player";
+  }
 }
 
 }  // namespace
