@@ -292,7 +292,7 @@ TEST(ProgramRun, AHeadlessMatchWithTheAutopilotRepeatsExactly) {
   };
   std::set<std::string> matches;
   int deaths = 0;
-  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+  for (uint32_t seed : {1u, 2u, 3u, 11u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ProgramOptions o;
     o.headless = true;

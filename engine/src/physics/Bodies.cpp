@@ -162,7 +162,8 @@ void WorldImpl::ApplyBodySettings(BodyRecord& b) {
       btVector3 inertia(0, 0, 0);
       if (b.compound && b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
       body.setMassProps(mass, inertia);
-      body.forceActivationState(b.vehicle ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+      body.forceActivationState(ACTIVE_TAG);
+      if (b.vehicle) body.setSleepingThresholds(kCarSleepSpeed, kCarSleepSpin);
       body.activate(true);
     }
     body.updateInertiaTensor();

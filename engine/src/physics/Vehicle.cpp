@@ -75,7 +75,7 @@ void WorldImpl::DriveVehicles(btDynamicsWorld* w, btScalar subStep) {
   // zero velocity between steps (as an action after the step it would not).
   auto* self = static_cast<WorldImpl*>(w->getWorldUserInfo());
   for (auto& v : self->vehicles)
-    if (v->driving) v->vehicle->updateVehicle(subStep);
+    if (v->driving && v->body->body->isActive()) v->vehicle->updateVehicle(subStep);
 }
 
 void WorldImpl::DestroyVehicle(VehicleRecord& v) {
@@ -159,7 +159,11 @@ void WorldImpl::RebuildVehicle(VehicleRecord& v) {
   }
   ComputeLoadShares(fromCom, v.loadShare);
   v.vehicle->resetSuspension();
-  b.body->forceActivationState(DISABLE_DEACTIVATION);
+  if (!b.kinematic) {
+    b.body->forceActivationState(ACTIVE_TAG);
+    b.body->setSleepingThresholds(kCarSleepSpeed, kCarSleepSpin);
+    b.body->activate(true);
+  }
   v.driving = b.inWorld && !b.kinematic;
 }
 
@@ -190,29 +194,47 @@ int WorldImpl::PrepareVehicles(float step) {
       const float load = i < v->loadShare.size() ? v->loadShare[i] * mass * gravity.Magnitude() : 0.0f;
       const float sag = spring > 0 ? load / spring : 0.0f;
       const float rest = std::max(0.0f, travel * (1 - Clamp01(w->suspensionSpring.targetPosition)) + sag);
-      info.m_suspensionRestLength1 = rest;
-      info.m_maxSuspensionTravelCm = rest * 100;  // a bump stop at the top of the travel
-      info.m_wheelsRadius = radius;
+      // A wheel whose settings change wakes a sleeping car to settle on them.
+      bool changed = false;
+      auto set = [&changed](btScalar& field, float value) {
+        if (field == value) return;
+        field = value;
+        changed = true;
+      };
+      set(info.m_suspensionRestLength1, rest);
+      set(info.m_maxSuspensionTravelCm, rest * 100);  // a bump stop at the top of the travel
+      set(info.m_wheelsRadius, radius);
       // Bullet's suspension is per kilogram of car.
-      info.m_suspensionStiffness = spring / mass;
-      info.m_wheelsDampingCompression = std::max(0.0f, w->suspensionSpring.damper) / mass;
-      info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
-      info.m_maxSuspensionForce = 1e9f;
-      info.m_frictionSlip = std::max(0.0f, w->friction);
+      set(info.m_suspensionStiffness, spring / mass);
+      set(info.m_wheelsDampingCompression, std::max(0.0f, w->suspensionSpring.damper) / mass);
+      set(info.m_wheelsDampingRelaxation, float(info.m_wheelsDampingCompression));
+      set(info.m_maxSuspensionForce, 1e9f);
+      set(info.m_frictionSlip, std::max(0.0f, w->friction));
       // Roll influence scales the height at which tyre forces act below the
       // centre of mass: 1 at the contact point, 0 at the centre of mass.
       const float contactY = info.m_raycastInfo.m_isInContact
                                  ? float(info.m_raycastInfo.m_contactPointWS.y())
                                  : float(info.m_raycastInfo.m_hardPointWS.y()) - travel - radius;
       const float below = comHeight - contactY;
-      info.m_rollInfluence = below > 1e-3f ? Clamp01(1.0f - w->forceAppPointDistance / below) : 1.0f;
+      set(info.m_rollInfluence, below > 1e-3f ? Clamp01(1.0f - w->forceAppPointDistance / below) : 1.0f);
       // Bullet lets any engine force override the brake; on a real wheel the two
       // torques oppose, so the larger wins by the difference.
       const float motor = w->motorTorque, brake = std::max(0.0f, w->brakeTorque);
       const float net = std::max(0.0f, std::fabs(motor) - brake);
-      v->vehicle->applyEngineForce(std::copysign(net, motor) / radius, int(i));
-      v->vehicle->setBrake(std::max(0.0f, brake - std::fabs(motor)) / radius * sub, int(i));
-      v->vehicle->setSteeringValue(w->steerAngle * Deg2Rad, int(i));
+      const float engineForce = std::copysign(net, motor) / radius;
+      const float netBrake = std::max(0.0f, brake - std::fabs(motor));
+      const float steering = w->steerAngle * Deg2Rad;
+      // It wakes to be steered or to have its brake let off, too; an engine keeps
+      // it awake even while it pushes against something and stands still.
+      if (v->netBrake.size() != v->wheels.size()) v->netBrake.assign(v->wheels.size(), 0.0f);
+      const bool asleep = !body.isActive();
+      if (engineForce != 0 ||
+          (asleep && (changed || netBrake < v->netBrake[i] || steering != float(info.m_steering))))
+        body.activate(true);
+      v->netBrake[i] = netBrake;
+      v->vehicle->applyEngineForce(engineForce, int(i));
+      v->vehicle->setBrake(netBrake / radius * sub, int(i));
+      v->vehicle->setSteeringValue(steering, int(i));
     }
   }
   return substeps;

@@ -156,12 +156,20 @@ class VehicleRaycaster final : public btVehicleRaycaster {
   BodyRecord& car_;
 };
 
+/// Below these (metres and radians a second) for Bullet's deactivation time a car
+/// falls asleep: its wheel casts, suspension and ground contacts then cost nothing
+/// until something touches it, a force or velocity is given it, or its wheels get
+/// an engine, brake or steering change. Bullet's defaults (0.8 m/s, 1 rad/s) would
+/// put a car to sleep while it still rolls.
+constexpr float kCarSleepSpeed = 0.05f, kCarSleepSpin = 0.05f;
+
 struct VehicleRecord {
   BodyRecord* body = nullptr;
   std::unique_ptr<VehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
   std::vector<WheelCollider*> wheels;  // in Bullet wheel order
   std::vector<float> loadShare;        // each wheel's share of the body's mass
+  std::vector<float> netBrake;         // each wheel's brake torque less its motor's, as last given to Bullet
   bool driving = false;                // stepped before each Bullet sub-step (the body is simulated)
   float speedThreshold = 0;
   int stepsBelow = 1, stepsAbove = 1;

@@ -1,3 +1,6 @@
+#include <functional>
+#include <string>
+
 #include "PhysicsTestScene.h"
 #include "engine/physics/WheelCollider.h"
 
@@ -135,6 +138,41 @@ TEST_F(PhysicsVehicle, ABrakeHoldsAgainstASmallerMotorTorqueAndALargerOneCreepsO
   wheels[2]->brakeTorque = wheels[3]->brakeTorque = 400;
   Steps(100);  // 100 N·m left on each rear wheel: 2 × 100 / 0.4 N over 1000 kg for 2 s
   EXPECT_NEAR(Body().Velocity().z, 1.0f, 0.15f);
+}
+
+TEST_F(PhysicsVehicle, AParkedCarSleepsUntilItIsDrivenSteeredPushedOrItsSuspensionChanges) {
+  auto brakes = [&](float torque) {
+    for (WheelCollider* w : wheels) w->brakeTorque = torque;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> wake, undo;
+  } cases[] = {
+      {"engine", [&] { brakes(0), Rear(500); }, [&] { Rear(0), brakes(1000); }},
+      {"steering", [&] { wheels[0]->steerAngle = wheels[1]->steerAngle = 15; },
+       [&] { wheels[0]->steerAngle = wheels[1]->steerAngle = 0; }},
+      {"a push", [&] { Body().AddForce({0, 0, 2000}, ForceMode::Impulse); }, [] {}},
+      {"a stiffer spring", [&] { for (WheelCollider* w : wheels) w->suspensionSpring.spring *= 2; }, [] {}},
+      {"the brakes let off", [&] { brakes(0); }, [&] { brakes(1000); }},
+  };
+  brakes(1000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Steps(300);  // settled, then still for longer than the two seconds a body takes to fall asleep
+    ASSERT_TRUE(Body().IsSleeping());
+    for (WheelCollider* w : wheels) EXPECT_TRUE(w->IsGrounded()) << "asleep on its wheels";
+    const Vector3 parked = car->Position();
+    c.wake();
+    Steps(1);
+    EXPECT_FALSE(Body().IsSleeping());
+    Steps(25);
+    c.undo();
+    if (std::string(c.what) == "engine" || std::string(c.what) == "a push") {
+      EXPECT_GT(car->Position().z - parked.z, 0.1f) << "and moves";
+    }
+  }
+  Steps(300);
+  EXPECT_TRUE(Body().IsSleeping()) << "and sleeps again once still";
 }
 
 TEST_F(PhysicsVehicle, ReadingAWheelsPoseLeavesItOnTheGround) {
