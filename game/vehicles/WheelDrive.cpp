@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/input/InputController.h"
 #include "game/vehicles/Vehicle.h"
@@ -43,6 +44,7 @@ void WheelDrive::OnStart() {
     }
   }
   vehicleScirpt = GetNode().GetComponent<Vehicle>();
+  body_ = GetNode().GetComponent<Engine::Rigidbody>();
 }
 
 float WheelDrive::LocalZ(const Engine::WheelCollider& wheel) const {
@@ -63,12 +65,17 @@ void WheelDrive::OnFrame() {
   const Vehicle* car = vehicleScirpt.Get();
   const bool visuals = wheelShape.Get() != nullptr;
   if (!car || !car->IsPlayerIn) {
-    // A parked car still rolls when pushed and sinks on its springs.
-    if (visuals)
+    // A parked car still rolls when pushed and sinks on its springs; asleep, it
+    // does neither, and its wheels stand where they were placed as it fell asleep.
+    const Engine::Rigidbody* body = body_.Get();
+    const bool asleep = body && body->IsSleeping();
+    if (visuals && !(asleep && placedAsleep_))
       for (auto& ref : m_Wheels)
         if (Engine::WheelCollider* w = ref.Get()) PlaceVisual(*w);
+    placedAsleep_ = asleep;
     return;
   }
+  placedAsleep_ = false;
   if (!m_Wheels.empty())
     if (Engine::WheelCollider* first = m_Wheels.front().Get())
       first->ConfigureVehicleSubsteps(criticalSpeed, stepsBelow, stepsAbove);

@@ -20,6 +20,7 @@
 
 namespace Engine {
 class Node;
+class Rigidbody;
 class WheelCollider;
 }  // namespace Engine
 
@@ -74,6 +75,10 @@ class WheelDrive : public Engine::Behaviour {
   void PlaceVisual(Engine::WheelCollider& wheel) const;
   /// The wheel's position along the car's forward axis, in the car's space.
   float LocalZ(const Engine::WheelCollider& wheel) const;
+
+  Engine::Ref<Engine::Rigidbody> body_;
+  // The visuals were last placed on a sleeping car: they stand right until it wakes.
+  bool placedAsleep_ = false;
 };
 
 }  // namespace Brakka

@@ -101,15 +101,29 @@ TEST_F(CarParts, NobodyDrivingLeavesTheWheelsAsTheyWereLastSet) {
   EXPECT_FLOAT_EQ(car.wheels[0]->steerAngle, 30);
 }
 
-TEST_F(CarParts, TheVisibleTyresSitOnTheSimulatedWheels) {
+TEST_F(CarParts, TheVisibleTyresSitOnTheSimulatedWheelsAsTheCarSettlesSleepsAndIsShoved) {
   VehicleRig& car = AddCar({});
+  auto expectTyresOnWheels = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (WheelCollider* w : car.wheels) {
+      ASSERT_FALSE(w->GetNode().Children().empty());
+      const Node& tyre = *w->GetNode().Children().front();
+      EXPECT_EQ(tyre.name, "WheelShape(Clone)");
+      Vector3 p;
+      Quaternion q;
+      w->GetWorldPose(p, q);
+      EXPECT_LT(Vector3::Distance(tyre.Position(), p), 1e-3f);
+      EXPECT_NEAR(tyre.Position().y, 0.35f, 0.03f);  // its radius above the ground
+    }
+  };
   Seconds(1);
-  for (WheelCollider* w : car.wheels) {
-    ASSERT_FALSE(w->GetNode().Children().empty());
-    const Node& tyre = *w->GetNode().Children().front();
-    EXPECT_EQ(tyre.name, "WheelShape(Clone)");
-    EXPECT_NEAR(tyre.Position().y, 0.35f, 0.03f);  // its radius above the ground
-  }
+  expectTyresOnWheels("settled");
+  Seconds(4);
+  ASSERT_TRUE(car.body->IsSleeping());
+  expectTyresOnWheels("asleep");
+  car.body->AddForce({0, 0, 3000}, ForceMode::Impulse);
+  Seconds(0.2f);
+  expectTyresOnWheels("shoved");
 }
 
 // --- the engine sound -------------------------------------------------------------------------
