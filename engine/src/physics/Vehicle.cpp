@@ -194,12 +194,17 @@ int WorldImpl::PrepareVehicles(float step) {
       const float load = i < v->loadShare.size() ? v->loadShare[i] * mass * gravity.Magnitude() : 0.0f;
       const float sag = spring > 0 ? load / spring : 0.0f;
       const float rest = std::max(0.0f, travel * (1 - Clamp01(w->suspensionSpring.targetPosition)) + sag);
-      // A wheel whose settings change wakes a sleeping car to settle on them.
+      // A wheel whose settings change wakes a sleeping car to settle on them. Some
+      // follow the car's pose through gameplay a frame late (the tuning that
+      // places the spring under the centre of mass), so the last step of a car
+      // falling asleep still moves them by a few parts in a hundred thousand: a
+      // change that small is no reason to wake.
       bool changed = false;
       auto set = [&changed](btScalar& field, float value) {
         if (field == value) return;
+        if (std::fabs(value - float(field)) > 1e-3f * std::max({std::fabs(value), std::fabs(float(field)), 1e-3f}))
+          changed = true;
         field = value;
-        changed = true;
       };
       set(info.m_suspensionRestLength1, rest);
       set(info.m_maxSuspensionTravelCm, rest * 100);  // a bump stop at the top of the travel

@@ -161,7 +161,7 @@ class VehicleRaycaster final : public btVehicleRaycaster {
 /// until something touches it, a force or velocity is given it, or its wheels get
 /// an engine, brake or steering change. Bullet's defaults (0.8 m/s, 1 rad/s) would
 /// put a car to sleep while it still rolls.
-constexpr float kCarSleepSpeed = 0.05f, kCarSleepSpin = 0.05f;
+constexpr float kCarSleepSpeed = 0.2f, kCarSleepSpin = 0.1f;
 
 struct VehicleRecord {
   BodyRecord* body = nullptr;
