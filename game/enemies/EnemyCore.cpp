@@ -199,8 +199,20 @@ bool EnemyCore::IsPlayerInFieldOfView() {
   const int64_t frame = FrameNumber();
   if (cachedFOVFrame == frame) return cachedIsPlayerInFOV;
   cachedFOVFrame = frame;
+  cachedIsPlayerInFOV = false;
+  if (!player) return false;
   const Engine::Node& self = GetNode();
-  cachedIsPlayerInFOV = player && Vector3::Angle(PlayerPosition() - self.Position(), self.Forward()) <= ViewAngle();
+  const float view = ViewAngle();
+  if (!(view >= 0)) return false;
+  if (view >= 180) return cachedIsPlayerInFOV = true;
+  if (view != fovCosineOf) {
+    fovCosineOf = view;
+    fovCosine = std::cos(view * Engine::Deg2Rad);
+  }
+  // Vector3::Angle(to, forward) <= view, on cosines: a zero-length side makes the angle 0.
+  const Vector3 to = PlayerPosition() - self.Position(), forward = self.Forward();
+  const float lengths = std::sqrt(to.SqrMagnitude() * forward.SqrMagnitude());
+  cachedIsPlayerInFOV = lengths < 1e-15f || Vector3::Dot(to, forward) / lengths >= fovCosine;
   return cachedIsPlayerInFOV;
 }
 

@@ -16,6 +16,7 @@
 // Every frame: the current state's update, then gravity. The state objects are
 // created once, before the enemy's first frame, and belong to it for its whole
 // life. Distances are metres, angles degrees, times game seconds.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -136,6 +137,9 @@ class EnemyCore : public Vessik::Core::Base, public DamageReceiver, public Enemy
   Engine::Vector3 playerPos, visionPos;
   bool cachedIsPlayerInFOV = false;
   int64_t cachedFOVFrame = -1;
+  // The view test compares cosines (no arc cosine an enemy a frame): the cosine
+  // of the half view angle, worked out again only when the angle changes.
+  float fovCosineOf = NAN, fovCosine = 1;
 
   EnemyCore();
   /// Copies hp and the debug switch; the copy makes its own states, caches and
