@@ -46,7 +46,8 @@ void HealthBar::OnFrame() {
   // A hidden bar (its enemy dead, or hidden by its owner) shows nothing to turn.
   if (!h || !target || !h->ActiveInHierarchy()) return;
   const Engine::Vector3 to = target->Position() - h->Position();
-  if (to.x * to.x + to.z * to.z < 1e-8f) {
+  const float flat = to.x * to.x + to.z * to.z;
+  if (flat < 1e-8f) {
     // Straight above or below: the general turn and its flattening decide.
     h->LookAt(target->Position(), Engine::Vector3::Up());
     Vessik::Core::CustomExtensions::AnulateRotationExceptY(*h);
@@ -56,7 +57,7 @@ void HealthBar::OnFrame() {
   // the horizontal direction: its half angle straight from the direction's cosine
   // and sine, with no angle worked out (every bar, every frame). The half-angle
   // root is taken of whichever of 1 ± cos is the larger, so neither loses digits.
-  const float length = std::sqrt(to.x * to.x + to.z * to.z);
+  const float length = std::sqrt(flat);
   const float cosine = to.z / length, sine = to.x / length;
   float w, y;
   if (cosine >= 0) {

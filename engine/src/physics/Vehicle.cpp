@@ -158,6 +158,7 @@ void WorldImpl::RebuildVehicle(VehicleRecord& v) {
     }
   }
   ComputeLoadShares(fromCom, v.loadShare);
+  v.netBrake.assign(v.wheels.size(), 0.0f);
   v.vehicle->resetSuspension();
   if (!b.kinematic) {
     b.body->forceActivationState(ACTIVE_TAG);
@@ -181,6 +182,7 @@ int WorldImpl::PrepareVehicles(float step) {
     btRigidBody& body = *v->body->body;
     const float mass = body.getInvMass() > 0 ? float(1 / body.getInvMass()) : 1.0f;
     const float comHeight = float(body.getCenterOfMassPosition().y());
+    const bool asleep = !body.isActive();
     for (size_t i = 0; i < v->wheels.size(); ++i) {
       WheelCollider* w = v->wheels[i];
       if (!w) continue;
@@ -231,8 +233,6 @@ int WorldImpl::PrepareVehicles(float step) {
       const float steering = w->steerAngle * Deg2Rad;
       // It wakes to be steered or to have its brake let off, too; an engine keeps
       // it awake even while it pushes against something and stands still.
-      if (v->netBrake.size() != v->wheels.size()) v->netBrake.assign(v->wheels.size(), 0.0f);
-      const bool asleep = !body.isActive();
       if (engineForce != 0 ||
           (asleep && (changed || netBrake < v->netBrake[i] || steering != float(info.m_steering))))
         body.activate(true);

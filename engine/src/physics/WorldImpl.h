@@ -185,8 +185,8 @@ class SteppedWorld final : public btDiscreteDynamicsWorld {
   /// their boxes as it does (hundreds of hit zones, every sub-step).
   void updateAabbs() override;
   /// Bullet's velocities of the kinematic bodies from their move over the step,
-  /// walking the moving bodies only (Bullet's walks every object, walls too) and
-  /// working out no turn for a body that did not turn.
+  /// worked out from the difference of their bases instead of through a
+  /// quaternion and an arc cosine, and no turn at all for a body that did not turn.
   void saveKinematicState(btScalar timeStep) override;
 };
 
